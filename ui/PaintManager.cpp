@@ -153,6 +153,10 @@ bool PaintManager::SetDpi(int dpi)
     if (dpi == dpi_)
         return true;
     dpi_ = dpi;
+    // The window's minimum and maximum sizes are scaled: the host must learn
+    // them again, or a window could be shrunk below what its layout needs.
+    if (host_)
+        host_->WindowAttributesChanged();
     NeedUpdate();
     return true;
 }

@@ -140,6 +140,41 @@ TEST_F(ProgramTest, WithoutASessionBusALockFileKeepsOneCopy)
     EXPECT_TRUE(first.Running());
 }
 
+struct SignalCase {
+    const char* name;
+    int number;
+    const char* traced;
+};
+
+class ProgramSignals : public ProgramTest, public ::testing::WithParamInterface<SignalCase> {};
+
+// The signal runs the tray menu's shutdown: the detection and device threads
+// stop, the lighting is handed back and the program ends normally.
+TEST_P(ProgramSignals, EndTheProgramThroughItsShutdown)
+{
+    PrivateBus bus;
+    const std::string trace = temp / "trace.log";
+    ProgramProcess program;
+    ASSERT_TRUE(program.Start({"--demo"}, Environment(trace)));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(trace).find("shown and raised") != std::string::npos; }));
+    ASSERT_TRUE(program.Signal(GetParam().number));
+    EXPECT_EQ(program.Wait(60s), 0);
+    const std::string text = ReadText(trace);
+    size_t at = 0;
+    for (const std::string& line : {std::string("program: ") + GetParam().traced + " received, shutting down",
+                                   std::string("main window: shutting down"), std::string("抓取设备线程设定退出"),
+                                   std::string("main window: worker threads stopped"),
+                                   std::string("MS 设备同步线程设定退出"), std::string("program: ended with 0")}) {
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramSignals,
+                         ::testing::Values(SignalCase{"sigterm", SIGTERM, "SIGTERM"},
+                                           SignalCase{"sigint", SIGINT, "SIGINT"}),
+                         CaseName());
+
 struct ArgumentsCase {
     const char* name;
     std::vector<std::string> args;
