@@ -318,6 +318,7 @@ void PaintManager::Paint(Canvas& canvas, const Rect& area)
         return;
     canvas.PushClip(clip);
     root_->DoPaint(canvas, clip);
+    PaintFocusRing(canvas);
     canvas.PopClip();
 }
 

@@ -5,12 +5,13 @@
 #include "ui/WindowRegistry.h"
 #include "ui/qt/QtCursors.h"
 #include "ui/qt/QtEventLoop.h"
+#include "ui/qt/QtFonts.h"
 #include "ui/qt/QtTextEditOverlay.h"
+#include "ui/qt/QtToolTip.h"
 #include "ui/qt/QtWindowWidget.h"
 
 #include <QIcon>
 #include <QScreen>
-#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -154,10 +155,13 @@ void QtWindowHost::SetCursor(std::string_view name) { widget_->setCursor(CursorF
 void QtWindowHost::ShowToolTip(const std::string& title, const std::string& text, Point at)
 {
     const std::string shown = title.empty() ? text : (text.empty() ? title : title + "\n" + text);
-    QToolTip::showText(widget_->mapToGlobal(QPoint(at.x, at.y + 20)), QString::fromStdString(shown), widget_);
+    const PaintManager& manager = Manager();
+    const ToolTipStyle& style = manager.GetToolTipStyle();
+    QtToolTip::Instance().ShowText(QString::fromStdString(shown), widget_->mapToGlobal(QPoint(at.x, at.y + 20)),
+                                   style, QtFonts::ToQFont(manager.GetFont(style.font)), manager.GetDpi());
 }
 
-void QtWindowHost::HideToolTip() { QToolTip::hideText(); }
+void QtWindowHost::HideToolTip() { QtToolTip::Instance().HideText(); }
 
 void QtWindowHost::BeginTextEdit(Edit& edit)
 {
