@@ -136,10 +136,14 @@ void QtWindowHost::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
 
 void QtWindowHost::SetTopMost(bool topMost)
 {
-    const bool visible = widget_->isVisible();
-    widget_->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
-    if (visible)
-        widget_->show();
+    // QWidget::setWindowFlag would make a new native window: the desktop
+    // would see the window vanish and come back (task bars, the window
+    // manager's placement, a resize under way). The native window takes the
+    // flag as it is.
+    Qt::WindowFlags flags = widget_->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, topMost);
+    widget_->overrideWindowFlags(flags);
+    widget_->windowHandle()->setFlags(flags);
 }
 
 void QtWindowHost::Activate()
