@@ -8,6 +8,8 @@
 #include "device/HidBackendRegistry.h"
 #include "device/HidPlatform.h"
 #include "sim/SimDevices.h"
+#include "tests/app/ProgramProcess.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui_qt/WindowManagerSession.h"
@@ -22,9 +24,12 @@
 #include <QCoreApplication>
 #include <QWindow>
 #include <chrono>
+#include <csignal>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -195,6 +200,68 @@ TEST_F(DesktopMainWindow, MinimumSizeFollowsTheDpi)
     ASSERT_TRUE(Pump([&] { return Widget().width() != 1800; }));
     EXPECT_EQ(Widget().width(), 1500);
     ExpectWhole(TitleBar(), 1500);
+}
+
+} // namespace
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool WaitFor(const std::function<bool()>& ready)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The window manager's close (Alt+F4) does what the close button says:
+// the window goes to the tray and the program keeps running.
+TEST(DesktopProgram, AltF4HidesTheWindowAndTheProgramRunsOn)
+{
+    if (!XvfbSession::Have("Xvfb") || !XvfbSession::Have("xdotool") || !WindowManagerSession::Available())
+        GTEST_SKIP() << "Xvfb, xdotool or openbox is not installed (scripts/setup installs them)";
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.Start());
+    WindowManagerSession manager;
+    ASSERT_TRUE(manager.Start());
+    PrivateBus bus;
+    TempFolder temp;
+    const std::string trace = temp / "trace.log";
+    ProgramProcess program;
+    ASSERT_TRUE(program.Start({"--demo"}, {{"DISPLAY", xvfb.Display()},
+                                          {"XDG_DATA_HOME", temp / "data"},
+                                          {"XDG_CONFIG_HOME", temp / "config"},
+                                          {"XDG_RUNTIME_DIR", temp.path()},
+                                          {"VELTRANE_DEBUG_FILE", trace}}));
+    const std::string find = "xdotool search --onlyvisible --name '^Veltrane Software$'";
+    std::string window;
+    ASSERT_TRUE(WaitFor([&] {
+        window = XvfbSession::Output(find);
+        return ReadText(trace).find("shown and raised") != std::string::npos && !window.empty();
+    })) << "the window never showed";
+    window = window.substr(0, window.find('\n'));
+
+    XvfbSession::Run("xdotool windowactivate --sync " + window + " key --clearmodifiers alt+F4");
+    ASSERT_TRUE(WaitFor([&] { return XvfbSession::Output(find).empty(); })) << "the window is still shown";
+    // The window is gone from the screen but not destroyed: the manager
+    // still knows it as an unmapped window of the running program.
+    EXPECT_NE(XvfbSession::Output("xwininfo -id " + window).find("IsUnMapped"), std::string::npos);
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(ReadText(trace).find("shutting down"), std::string::npos);
+
+    ASSERT_TRUE(program.Signal(SIGTERM));
+    EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0);
 }
 
 } // namespace
