@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DetectionThread.h"
+#include "device/catalogue/DetectionThread.h"
 #include "ui/WindowHandle.h"
 
 #include <functional>

@@ -1,11 +1,11 @@
 #include "tools/hidtool/HidTool.h"
 
-#include "device/DeviceChannels.h"
-#include "device/DeviceProtocol.h"
-#include "device/HidBackendRegistry.h"
-#include "device/HidDevice.h"
-#include "device/HidPlatform.h"
-#include "device/SupportedDevices.h"
+#include "device/driver/DeviceChannels.h"
+#include "device/protocol/DeviceProtocol.h"
+#include "device/hid/HidBackendRegistry.h"
+#include "device/hid/HidDevice.h"
+#include "device/hid/HidPlatform.h"
+#include "device/catalogue/SupportedDevices.h"
 #include "sim/SimCatalogue.h"
 #include "sim/SimDevices.h"
 
