@@ -205,6 +205,7 @@ private:
     // PaintManagerFocus.cpp
     std::vector<Control*> FocusOrder() const;
     void ShowFocusRing(bool shown);
+    void InvalidateFocusRing();
     void PaintFocusRing(Canvas& canvas);
 
     WindowImplBase* window_ = nullptr;

@@ -7,6 +7,11 @@
 
 namespace ui {
 
+namespace {
+// How far the ring lies outside the focused control, at 96 DPI.
+constexpr int kFocusRingOutset = 3;
+} // namespace
+
 std::vector<Control*> PaintManager::FocusOrder() const
 {
     std::vector<Control*> order;
@@ -35,12 +40,10 @@ bool PaintManager::MoveFocus(bool forward)
         next = forward ? 0 : count - 1;
     else
         next = (static_cast<size_t>(at - order.begin()) + (forward ? 1 : count - 1)) % count;
-    if (focus_)
-        Invalidate(focus_->GetPos());
+    InvalidateFocusRing();
     SetFocus(order[next]);
     ShowFocusRing(true);
-    if (focus_)
-        Invalidate(focus_->GetPos());
+    InvalidateFocusRing();
     return focus_ == order[next];
 }
 
@@ -49,24 +52,35 @@ void PaintManager::ShowFocusRing(bool shown)
     if (focusRingShown_ == shown)
         return;
     focusRingShown_ = shown;
+    InvalidateFocusRing();
+}
+
+void PaintManager::InvalidateFocusRing()
+{
+    const int gap = Scale(kFocusRingOutset);
     if (focus_)
-        Invalidate(focus_->GetPos());
+        Invalidate(focus_->GetPos().Deflate({-gap, -gap, -gap, -gap}));
 }
 
 void PaintManager::PaintFocusRing(Canvas& canvas)
 {
     if (!IsFocusRingShown() || !focus_->IsVisible())
         return;
-    // Drawn inside the control and clipped by its parents, as the control is.
-    Rect visible = focus_->GetPos();
+    // Just outside the control, a pixel from its edge, so it shows on
+    // controls filled with the accent too; clipped by the parents (with room
+    // for the ring around tight ones), as the control is.
+    const int gap = Scale(kFocusRingOutset);
+    const Rect ring = focus_->GetPos().Deflate({-gap, -gap, -gap, -gap});
+    Rect visible = ring;
     for (Control* parent = focus_->GetParent(); parent; parent = parent->GetParent())
-        visible = visible.Intersect(parent->GetPos());
+        visible = visible.Intersect(parent->GetPos().Deflate({-gap, -gap, -gap, -gap}));
+    visible = visible.Intersect({0, 0, clientSize_.cx, clientSize_.cy});
     if (visible.IsEmpty())
         return;
     const Size round = focus_->GetBorderRound();
     canvas.PushClip(visible);
-    canvas.DrawRoundRect(focus_->GetPos(), {Scale(std::max(round.cx, 4)), Scale(std::max(round.cy, 4))}, Scale(2),
-                         focusRingColour_);
+    canvas.DrawRoundRect(ring, {Scale(std::max(round.cx, 4) + kFocusRingOutset), Scale(std::max(round.cy, 4) + kFocusRingOutset)},
+                         Scale(2), focusRingColour_);
     canvas.PopClip();
 }
 

@@ -255,6 +255,9 @@ void PaintManager::SetFocus(Control* control)
     if (control == focus_)
         return;
     DispatchScope scope(*this);
+    // The ring lies outside the control: its area is repainted too.
+    if (focusRingShown_)
+        InvalidateFocusRing();
     Control* old = focus_;
     focus_ = nullptr;
     if (old) {

@@ -35,7 +35,8 @@ protected:
         }
         return names;
     }
-    // The rings drawn by a full paint: the accent's frames.
+    // The rings drawn by a full paint: the accent's frames, 3 pixels around
+    // the control at 96 DPI.
     std::vector<ui::Rect> Rings(uint32_t accent)
     {
         ui::RecordingCanvas canvas;
@@ -81,10 +82,11 @@ TEST_F(Keyboard, FocusRingFollowsTheKeyboardAndGoesWithAClick)
     auto& w = Open(R"(<Window size="300,200" focusringcolor="#FF0099FF">)", R"(
         <Button name="one" height="30" borderround="4,4"/><Button name="two" height="30"/>)");
     EXPECT_TRUE(Rings(0xFF0099FF).empty()) << "nothing focused";
+    auto around = [&w](const char* name) { return w.Find(name)->GetPos().Deflate({-3, -3, -3, -3}); };
     Walk(1);
-    EXPECT_EQ(Rings(0xFF0099FF), std::vector<ui::Rect>{w.Find("one")->GetPos()});
+    EXPECT_EQ(Rings(0xFF0099FF), std::vector<ui::Rect>{around("one")});
     Walk(1);
-    EXPECT_EQ(Rings(0xFF0099FF), std::vector<ui::Rect>{w.Find("two")->GetPos()});
+    EXPECT_EQ(Rings(0xFF0099FF), std::vector<ui::Rect>{around("two")});
     // A click focuses without a ring: the pointer shows where it is.
     const ui::Rect one = w.Find("one")->GetPos();
     w.GetPaintManager().Click({one.left + 5, one.top + 5});

@@ -13,7 +13,9 @@
 #include "ui/qt/QtWindowWidget.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -237,9 +239,10 @@ TEST_F(Desktop, TabMovesTheFocusRingAndSpacePressesTheFocusedButton)
     const ui::Rect ok = w.GetPaintManager().FindControl("ok_btn")->GetPos();
     const ui::Rect other = w.GetPaintManager().FindControl("other_btn")->GetPos();
     const QColor accent(0x00, 0x99, 0xFF);
-    EXPECT_EQ(image.pixelColor((ok.left + ok.right) / 2, ok.top), accent) << "ring on the focused button";
-    EXPECT_EQ(image.pixelColor(ok.left, (ok.top + ok.bottom) / 2), accent);
-    EXPECT_NE(image.pixelColor((other.left + other.right) / 2, other.top), accent) << "none on the other";
+    // The ring lies just outside the control.
+    EXPECT_EQ(image.pixelColor((ok.left + ok.right) / 2, ok.top - 2), accent) << "ring around the focused button";
+    EXPECT_EQ(image.pixelColor(ok.left - 2, (ok.top + ok.bottom) / 2), accent);
+    EXPECT_NE(image.pixelColor((other.left + other.right) / 2, other.top - 2), accent) << "none around the other";
 
     XvfbSession::Run("xdotool key space");
     ASSERT_TRUE(Pump([&] { return w.Saw("click:ok_btn"); }));
@@ -265,6 +268,11 @@ TEST_F(Desktop, TooltipsTakeTheSkinsColours)
             text = image.pixelColor(x, y) == QColor(0xE6, 0xE8, 0xEB);
     EXPECT_TRUE(text) << "primary text colour";
     image.save(QString::fromStdString(skin / "tooltip.png"));
+    // And the screen shows it so, above the window.
+    const QImage screen =
+        QGuiApplication::primaryScreen()->grabWindow(0, tip.x(), tip.y(), tip.width(), tip.height()).toImage();
+    EXPECT_EQ(screen.pixelColor(0, 0), QColor(0x2E, 0x33, 0x40));
+    EXPECT_EQ(screen.pixelColor(2, 2), QColor(0x1A, 0x1D, 0x24));
     XvfbSession::Run("xdotool mousemove " + At({w.GetWindowRect().left + 350, w.GetWindowRect().top + 150}));
     EXPECT_TRUE(Pump([&] { return !tip.isVisible(); })) << "the tooltip stays after the pointer left";
 }
