@@ -21,6 +21,7 @@
 #include <QDBusConnection>
 #include <QFont>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -44,10 +45,16 @@ int LoadFont(const std::string& path)
 // be read or a line cannot be parsed (said on stderr).
 std::optional<ScriptRun> LoadScript(const std::string& path)
 {
+    std::error_code error;
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
-    text << file.rdbuf();
-    if (!file) {
+    // A folder opens too, and reads as nothing.
+    bool readable = std::filesystem::is_regular_file(path, error) && file;
+    if (readable) {
+        text << file.rdbuf();
+        readable = !file.bad();
+    }
+    if (!readable) {
         std::fprintf(stderr, "veltrane: the script %s cannot be read\n", path.c_str());
         return std::nullopt;
     }

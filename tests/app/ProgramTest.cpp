@@ -110,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Program, ProgramArguments,
                                            ArgumentsCase{"screenshot_without_file", {"--screenshot"}, 2},
                                            ArgumentsCase{"script_without_file", {"--script"}, 2},
                                            ArgumentsCase{"script_that_cannot_be_read", {"--script", "/nonexistent/x"}, 2},
+                                           ArgumentsCase{"script_a_folder", {"--script", "."}, 2},
                                            ArgumentsCase{"script_with_quit_after",
                                                          {"--script", "x", "--quit-after", "100"}, 2}),
                          CaseName());
