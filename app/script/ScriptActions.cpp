@@ -2,14 +2,12 @@
 
 #include "app/script/ScriptControlLocator.h"
 #include "ui/Combo.h"
-#include "ui/ComboDropWindow.h"
 #include "ui/Container.h"
 #include "ui/Edit.h"
 #include "ui/ListItem.h"
 #include "ui/PaintManager.h"
 #include "ui/Progress.h"
 #include "ui/Slider.h"
-#include "ui/WindowImplBase.h"
 
 namespace {
 
