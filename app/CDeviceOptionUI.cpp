@@ -1,7 +1,7 @@
 #include "app/CDeviceOptionUI.h"
 
-#include "device/CKestrelUSBDevice.h"
-#include "device/EntryTimerPlan.h"
+#include "models/CKestrelUSBDevice.h"
+#include "device/driver/EntryTimerPlan.h"
 #include "ui/Option.h"
 #include "ui/PaintManager.h"
 #include "ui/WindowRegistry.h"

@@ -1,6 +1,7 @@
 #include "app/CMainWnd.h"
 
 #include "app/CDeviceOptionUI.h"
+#include "app/DetectionMessenger.h"
 #include "app/InstanceLink.h"
 #include "app/LanguageConfig.h"
 #include "app/MainWndControls.h"
@@ -8,7 +9,7 @@
 #include "app/PlaceholderContainer.h"
 #include "app/SettingsStore.h"
 #include "base/Trace.h"
-#include "device/CKestrelUSBDevice.h"
+#include "models/CKestrelUSBDevice.h"
 #include "ui/Control.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/MenuWindow.h"
@@ -89,7 +90,8 @@ void CMainWnd::OnFirstPaint()
     if (services_.startDetection) {
         const WorkerSlots::Argument& slot = workers_.ArgumentOf(WorkerSlots::kDetectionSlot);
         if (!workers_.Adopt(WorkerSlots::kDetectionSlot,
-                            StartDetection(slot.mainWindow, slot.stop, entries_, services_.detection)))
+                            StartDetection(std::make_shared<DetectionMessenger>(slot.mainWindow, ids_.activateInstance),
+                                           slot.stop, entries_, services_.detection)))
             Trace("main window: the detection thread did not start");
     }
     SetTimer(kTimerFitToMonitor, kFitToMonitorMs);

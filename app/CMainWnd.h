@@ -2,8 +2,8 @@
 
 #include "app/RegisteredMessages.h"
 #include "app/WorkerSlots.h"
-#include "device/DetectionThread.h"
-#include "device/DeviceEntryTable.h"
+#include "device/catalogue/DetectionThread.h"
+#include "device/catalogue/DeviceEntryTable.h"
 #include "ui/WindowImplBase.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "app/TrayMenuPlacement.h"
 #include "base/Trace.h"
-#include "device/CKestrelUSBDevice.h"
+#include "models/CKestrelUSBDevice.h"
 #include "ui/Control.h"
 #include "ui/MenuWindow.h"
 #include "ui/Platform.h"

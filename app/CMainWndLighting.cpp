@@ -7,7 +7,7 @@
 #include "app/SettingsStore.h"
 #include "app/ToolReport.h"
 #include "base/Trace.h"
-#include "device/CKestrelUSBDevice.h"
+#include "models/CKestrelUSBDevice.h"
 #include "ui/Control.h"
 #include "ui/ResourceManager.h"
 #include "ui/WindowRegistry.h"

@@ -3,7 +3,7 @@
 #include "app/CDeviceOptionUI.h"
 #include "app/CMpDevicePowerUI.h"
 #include "app/PlaceholderContainer.h"
-#include "device/CKestrelUSBDevice.h"
+#include "models/CKestrelUSBDevice.h"
 #include "ui/ControlFactory.h"
 
 #include <string>

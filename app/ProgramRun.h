@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/script/ScriptLine.h"
-#include "device/DetectionThread.h"
+#include "device/catalogue/DetectionThread.h"
 #include "ui/WindowHandle.h"
 
 #include <functional>

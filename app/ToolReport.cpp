@@ -1,6 +1,6 @@
 #include "app/ToolReport.h"
 
-#include "device/DeviceKinds.h"
+#include "device/catalogue/DeviceKinds.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "device/DetectionPass.h"
-#include "device/DetectionThread.h"
-#include "device/HidBackendRegistry.h"
-#include "device/HidPlatform.h"
+#include "device/catalogue/DetectionPass.h"
+#include "device/catalogue/DetectionThread.h"
+#include "device/hid/HidBackendRegistry.h"
+#include "device/hid/HidPlatform.h"
 #include "sim/SimDescriptors.h"
 #include "tests/device/SysfsFixture.h"
 
@@ -57,6 +57,14 @@ double ProcessCpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The benchmarks time detection alone: what it finds goes nowhere.
+class IgnoringListener : public DetectionListener {
+public:
+    void InterfaceArrived(size_t) override {}
+    void InterfaceRemoved(size_t) override {}
+    void FirstPassDone() override {}
+};
+
 // A pass over interfaces never seen before: every node is read and parsed,
 // the two mouse collections are opened, claimed and probed.
 void DetectionPassFirstSight(benchmark::State& state)
@@ -65,7 +73,7 @@ void DetectionPassFirstSight(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         nodes.UseFreshBackend();
-        DetectionPass pass(std::make_shared<DeviceEntryTable>(), {});
+        DetectionPass pass(std::make_shared<DeviceEntryTable>(), std::make_shared<IgnoringListener>());
         state.ResumeTiming();
         benchmark::DoNotOptimize(pass.Run());
     }
@@ -78,7 +86,7 @@ void DetectionPassIdle(benchmark::State& state)
 {
     ThirtyNodes nodes;
     nodes.UseFreshBackend();
-    DetectionPass pass(std::make_shared<DeviceEntryTable>(), {});
+    DetectionPass pass(std::make_shared<DeviceEntryTable>(), std::make_shared<IgnoringListener>());
     pass.Run();
     for (auto _ : state)
         benchmark::DoNotOptimize(pass.Run());
@@ -95,7 +103,7 @@ void DetectionThreadIdleSecond(benchmark::State& state)
     const DetectionOptions options{state.range(0) != 0};
     double cpu = 0;
     for (auto _ : state) {
-        auto thread = StartDetection({}, std::make_shared<StopEvent>(), std::make_shared<DeviceEntryTable>(), options);
+        auto thread = StartDetection(std::make_shared<IgnoringListener>(), std::make_shared<StopEvent>(), std::make_shared<DeviceEntryTable>(), options);
         std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the first pass reads every node
         const double before = ProcessCpuSeconds();
         std::this_thread::sleep_for(std::chrono::seconds(1));

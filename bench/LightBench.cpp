@@ -1,7 +1,7 @@
-#include "device/CKestrelUSBDevice.h"
-#include "device/HidBackendRegistry.h"
-#include "device/HidPlatform.h"
-#include "device/SupportedDevices.h"
+#include "models/CKestrelUSBDevice.h"
+#include "device/hid/HidBackendRegistry.h"
+#include "device/hid/HidPlatform.h"
+#include "device/catalogue/SupportedDevices.h"
 #include "sim/SimDevices.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceIdentity.h"
+#include "device/catalogue/DeviceIdentity.h"
 #include "sim/SimHidInterface.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "sim/SimDevices.h"
 
-#include "device/HidPath.h"
+#include "device/hid/HidPath.h"
 #include "sim/SimCatalogue.h"
 
 SimDevices::SimDevices(const std::string& stateFolder) : backend_(std::make_shared<SimHidBackend>())

@@ -1,6 +1,6 @@
 #include "sim/SimFirmware.h"
 
-#include "device/DeviceProtocol.h"
+#include "device/protocol/DeviceProtocol.h"
 #include "sim/SimDescriptors.h"
 #include "sim/SimHidInterface.h"
 

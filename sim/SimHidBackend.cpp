@@ -1,8 +1,8 @@
 #include "sim/SimHidBackend.h"
 
-#include "device/HidBackendRegistry.h"
-#include "device/HidDevice.h"
-#include "device/HidPath.h"
+#include "device/hid/HidBackendRegistry.h"
+#include "device/hid/HidDevice.h"
+#include "device/hid/HidPath.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/HidBackend.h"
+#include "device/hid/HidBackend.h"
 #include "sim/SimHidInterface.h"
 
 #include <memory>

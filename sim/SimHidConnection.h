@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/HidConnection.h"
+#include "device/hid/HidConnection.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #include "sim/SimHidInterface.h"
 
-#include "device/HidReportDescriptor.h"
+#include "device/hid/HidReportDescriptor.h"
 
 SimHidInterface::SimHidInterface(std::string productName, HidAttributes attributes, uint16_t interfaceNumber,
                                  std::vector<uint8_t> reportDescriptor)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/HidCollection.h"
-#include "device/HidTypes.h"
+#include "device/hid/HidCollection.h"
+#include "device/hid/HidTypes.h"
 #include "sim/SimHidConnection.h"
 #include "sim/SimReportHandler.h"
 

@@ -1,4 +1,4 @@
-#include "device/SupportedDevices.h"
+#include "device/catalogue/SupportedDevices.h"
 
 #include <cstdio>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include "app/SettingsStore.h"
 #include "app/TrayMenuPlacement.h"
 #include "app/WorkerSlots.h"
-#include "device/CKestrelUSBDevice.h"
+#include "models/CKestrelUSBDevice.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTestSupport.h"

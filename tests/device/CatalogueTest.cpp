@@ -1,6 +1,6 @@
-#include "device/DeviceKinds.h"
-#include "device/SupportedDevices.h"
-#include "device/UpdateCatalogue.h"
+#include "device/catalogue/DeviceKinds.h"
+#include "device/catalogue/SupportedDevices.h"
+#include "device/catalogue/UpdateCatalogue.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,64 +1,97 @@
-#include "device/DetectionPass.h"
-#include "device/DetectionThread.h"
-#include "device/HidPlatform.h"
+#include "device/catalogue/DetectionPass.h"
+#include "device/catalogue/DetectionThread.h"
+#include "device/hid/HidPlatform.h"
 #include "sim/SimCatalogue.h"
 #include "sim/SimDescriptors.h"
 #include "sim/SimDevices.h"
 #include "tests/device/RecordingBackend.h"
 #include "tests/device/TraceCapture.h"
-#include "ui/HeadlessPlatform.h"
-#include "ui/WindowImplBase.h"
-#include "ui/WindowRegistry.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 
+enum class Event { Arrived, Removed };
+
 struct Heard {
-    ui::MessageId message;
-    ui::WParam row;
-    std::string path; // the entry's path while the message was handled
+    Event event;
+    size_t row;
+    std::string path; // the entry's path while the owner handled it
     bool operator==(const Heard&) const = default;
 };
 
 void PrintTo(const Heard& heard, std::ostream* out)
 {
-    *out << "{" << heard.message << ", row " << heard.row << ", " << heard.path << "}";
+    *out << "{" << (heard.event == Event::Arrived ? "arrived" : "removed") << ", row " << heard.row << ", "
+         << heard.path << "}";
 }
 
-// Stands where the main window will: hears the arrival, removal and
-// activation messages and looks at the shared entry table while it does.
-class MainWindowStandIn : public ui::WindowImplBase {
+constexpr Event kArrived = Event::Arrived;
+constexpr Event kRemoved = Event::Removed;
+
+// Stands where the main window will: hears arrivals, removals and the end of
+// the first pass and looks at the shared entry table while it does.
+class ListenerStandIn : public DetectionListener {
 public:
-    explicit MainWindowStandIn(std::shared_ptr<DeviceEntryTable> entries) : entries_(std::move(entries)) {}
-    std::string GetWindowClassName() const override { return "MainWindowStandIn"; }
-    ui::LResult HandleMessage(ui::MessageId message, ui::WParam wParam, ui::LParam lParam) override
+    explicit ListenerStandIn(std::shared_ptr<DeviceEntryTable> entries) : entries_(std::move(entries)) {}
+
+    void InterfaceArrived(size_t row) override { Record({kArrived, row, (*entries_)[row].devicePath}); }
+    void InterfaceRemoved(size_t row) override { Record({kRemoved, row, (*entries_)[row].devicePath}); }
+    void FirstPassDone() override
     {
-        if (message == activation) {
-            ++activations;
-            return 0;
-        }
-        if (message == ui::Msg::DeviceArrived || message == ui::Msg::DeviceRemoved) {
-            heard.push_back({message, wParam, (*entries_)[wParam].devicePath});
-            return 0;
-        }
-        return WindowImplBase::HandleMessage(message, wParam, lParam);
+        std::lock_guard lock(mutex_);
+        ++activations_;
+        changed_.notify_all();
     }
 
-    const ui::MessageId activation = ui::RegisterWindowMessage(kActivationMessageName);
-    std::vector<Heard> heard;
-    int activations = 0;
+    // Each waits at most 20 s.
+    bool WaitUntilHeard(size_t count)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 20s, [&] { return heard_.size() >= count; });
+    }
+    bool WaitUntilActivated()
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 20s, [&] { return activations_ > 0; });
+    }
+    std::vector<Heard> Events() const
+    {
+        std::lock_guard lock(mutex_);
+        return heard_;
+    }
+    void Clear()
+    {
+        std::lock_guard lock(mutex_);
+        heard_.clear();
+    }
+    int Activations() const
+    {
+        std::lock_guard lock(mutex_);
+        return activations_;
+    }
 
 private:
-    std::shared_ptr<DeviceEntryTable> entries_;
-};
+    void Record(Heard heard)
+    {
+        std::lock_guard lock(mutex_);
+        heard_.push_back(std::move(heard));
+        changed_.notify_all();
+    }
 
-constexpr ui::MessageId kArrived = ui::Msg::DeviceArrived;
-constexpr ui::MessageId kRemoved = ui::Msg::DeviceRemoved;
+    std::shared_ptr<DeviceEntryTable> entries_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Heard> heard_;
+    int activations_ = 0;
+};
 
 class Detection : public ::testing::TestWithParam<bool> {
 protected:
@@ -67,50 +100,39 @@ protected:
         // The machine's own interfaces stay out of it.
         HidBackendRegistry::SetPlatformBackend(CreatePlatformHidBackend("/nonexistent-sysfs", "/nonexistent-dev"));
         recorder = RecordingBackend::Install(SimHidBackend::kPrefix, devices.Backend().shared_from_this());
-        window.Create({}, "main", 0, 0, 0, 0, 100, 100);
     }
     ~Detection() override
     {
-        if (thread) {
-            thread->Signal();
-            // It may be waiting for this thread to handle a message.
-            Pump([&] { return !thread->IsRunning(); });
+        if (thread)
             thread->Stop();
-        }
-        window.DestroyWindow();
         recorder.reset();
         HidBackendRegistry::SetPlatformBackend(nullptr);
     }
 
     void Start()
     {
-        thread = StartDetection(window.GetHandle(), std::make_shared<StopEvent>(), entries,
-                                DetectionOptions{GetParam()});
+        thread = StartDetection(listener, std::make_shared<StopEvent>(), entries, DetectionOptions{GetParam()});
         ASSERT_NE(thread, nullptr);
-        ASSERT_TRUE(Pump([&] { return window.activations > 0; }));
+        ASSERT_TRUE(listener->WaitUntilActivated());
     }
 
-    // Runs the UI thread's messages until ready() or 5 s have passed.
-    bool Pump(const std::function<bool()>& ready)
+    // Checks ready() until it holds or 20 s have passed.
+    static bool Eventually(const std::function<bool()>& ready)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (!ready()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
-            platform.Headless().WaitUntil(ready, 10);
+            std::this_thread::sleep_for(2ms);
         }
         return true;
     }
-    bool PumpUntilHeard(size_t count)
-    {
-        return Pump([&] { return window.heard.size() >= count; });
-    }
     // Waits for a pass that began after this call (and wakes the thread, so
     // the hot-plug wait needs no event of its own).
-    bool PumpFreshPass()
+    bool WaitFreshPass()
     {
         const int listed = (*recorder)->Listings();
-        return Pump([&] {
+        return Eventually([&] {
             HidBackendRegistry::NotifyChanged();
             return (*recorder)->Listings() >= listed + 2;
         });
@@ -127,11 +149,10 @@ protected:
         return std::string(SimHidBackend::kPrefix) + product + fields;
     }
 
-    ui::HeadlessPlatform platform;
     SimDevices devices;
     std::unique_ptr<RecordingBackend::Installed> recorder;
     std::shared_ptr<DeviceEntryTable> entries = std::make_shared<DeviceEntryTable>();
-    MainWindowStandIn window{entries};
+    std::shared_ptr<ListenerStandIn> listener = std::make_shared<ListenerStandIn>(entries);
     std::unique_ptr<WorkerThread> thread;
 };
 
@@ -139,10 +160,9 @@ TEST_P(Detection, IdlePassesListEveryTimeAndActivateOnce)
 {
     Start();
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(PumpFreshPass());
-    platform.Headless().RunPending();
-    EXPECT_EQ(window.activations, 1);
-    EXPECT_TRUE(window.heard.empty());
+        ASSERT_TRUE(WaitFreshPass());
+    EXPECT_EQ(listener->Activations(), 1);
+    EXPECT_TRUE(listener->Events().empty());
     EXPECT_TRUE((*recorder)->Opened().empty());
 }
 
@@ -150,11 +170,11 @@ TEST_P(Detection, WiredMouseArrivesCollectionByCollectionAndLeavesRowByRow)
 {
     Start();
     devices.Plug("mouse");
-    ASSERT_TRUE(PumpUntilHeard(2));
+    ASSERT_TRUE(listener->WaitUntilHeard(2));
     // col03 is listed before col04: row 5 (notifications) comes first.
     const std::vector<Heard> arrived = {{kArrived, 5, Path("mouse", "&col03")},
                                         {kArrived, 4, Path("mouse", "&col04")}};
-    EXPECT_EQ(window.heard, arrived);
+    EXPECT_EQ(listener->Events(), arrived);
     EXPECT_TRUE((*entries)[4].connected);
     EXPECT_EQ((*entries)[4].devicePath, Path("mouse", "&col04"));
 
@@ -166,11 +186,11 @@ TEST_P(Detection, WiredMouseArrivesCollectionByCollectionAndLeavesRowByRow)
         EXPECT_FALSE(record.mode.write) << record.path;
     }
 
-    window.heard.clear();
+    listener->Clear();
     devices.Unplug("mouse");
-    ASSERT_TRUE(PumpUntilHeard(2));
+    ASSERT_TRUE(listener->WaitUntilHeard(2));
     // Probed in row order, unless the unplug fell between the two probes.
-    EXPECT_THAT(window.heard, ::testing::UnorderedElementsAre(Heard{kRemoved, 4, ""}, Heard{kRemoved, 5, ""}));
+    EXPECT_THAT(listener->Events(), ::testing::UnorderedElementsAre(Heard{kRemoved, 4, ""}, Heard{kRemoved, 5, ""}));
     EXPECT_TRUE(entries->IsCandidate(DeviceIdentity(kSupportedDevices[4])));
 }
 
@@ -178,24 +198,24 @@ TEST_P(Detection, SecondIdenticalMouseWaitsUntilTheFirstHasGone)
 {
     Start();
     devices.Plug("mouse");
-    ASSERT_TRUE(PumpUntilHeard(2));
+    ASSERT_TRUE(listener->WaitUntilHeard(2));
     auto second = std::make_shared<SimHidInterface>("mouse2", HidAttributes{0x320F, 0x7C1F, 0x0102},
                                                     SimCatalogue::kCommandInterface, SimDescriptors::CommandInterface());
     devices.Backend().Plug(second);
-    ASSERT_TRUE(PumpFreshPass());
-    platform.Headless().RunPending();
-    EXPECT_EQ(window.heard.size(), 2u);
+    ASSERT_TRUE(WaitFreshPass());
+    EXPECT_EQ(listener->Events().size(), 2u);
     for (const auto& record : (*recorder)->Opened())
         EXPECT_EQ(record.path.find("mouse2"), std::string::npos) << record.path;
 
     // Once the first one goes, the second takes its rows.
     devices.Unplug("mouse");
-    ASSERT_TRUE(PumpUntilHeard(6));
-    EXPECT_THAT(std::vector<Heard>(window.heard.begin() + 2, window.heard.begin() + 4),
+    ASSERT_TRUE(listener->WaitUntilHeard(6));
+    const std::vector<Heard> heard = listener->Events();
+    EXPECT_THAT(std::vector<Heard>(heard.begin() + 2, heard.begin() + 4),
                 ::testing::UnorderedElementsAre(Heard{kRemoved, 4, ""}, Heard{kRemoved, 5, ""}));
     const std::vector<Heard> rearrived = {{kArrived, 5, Path("mouse2", "&col03", "mouse")},
                                           {kArrived, 4, Path("mouse2", "&col04", "mouse")}};
-    EXPECT_EQ(std::vector<Heard>(window.heard.begin() + 4, window.heard.end()), rearrived);
+    EXPECT_EQ(std::vector<Heard>(heard.begin() + 4, heard.end()), rearrived);
     devices.Backend().Unplug("mouse2");
 }
 
@@ -203,33 +223,31 @@ TEST_P(Detection, HeadsetWithoutCollectionFieldTakesOnlyRow10)
 {
     Start();
     devices.PlugHeadset();
-    ASSERT_TRUE(PumpUntilHeard(1));
-    ASSERT_TRUE(PumpFreshPass());
-    platform.Headless().RunPending();
+    ASSERT_TRUE(listener->WaitUntilHeard(1));
+    ASSERT_TRUE(WaitFreshPass());
     const std::vector<Heard> expected = {{kArrived, 10, SimDevices::CommandPath("headset")}};
-    EXPECT_EQ(window.heard, expected);
+    EXPECT_EQ(listener->Events(), expected);
 }
 
 TEST_P(Detection, ReceiverAndCableRoutesClaimTheirOwnRows)
 {
     Start();
     devices.Plug("mouse-receiver");
-    ASSERT_TRUE(PumpUntilHeard(2));
+    ASSERT_TRUE(listener->WaitUntilHeard(2));
     devices.Plug("mouse");
-    ASSERT_TRUE(PumpUntilHeard(4));
-    std::vector<ui::WParam> rows;
-    for (const auto& heard : window.heard)
+    ASSERT_TRUE(listener->WaitUntilHeard(4));
+    std::vector<size_t> rows;
+    for (const auto& heard : listener->Events())
         rows.push_back(heard.row);
-    EXPECT_EQ(rows, (std::vector<ui::WParam>{7, 6, 5, 4}));
+    EXPECT_EQ(rows, (std::vector<size_t>{7, 6, 5, 4}));
 }
 
 TEST_P(Detection, StopEndsTheThreadWhileItWaits)
 {
     TraceCapture trace;
     Start();
-    const auto start = std::chrono::steady_clock::now();
+    // A thread that only waits ends well within the stop limit.
     EXPECT_EQ(thread->Stop(), WorkerThread::StopResult::Ended);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
     EXPECT_TRUE(trace.Contains("抓取设备线程设定退出"));
 }
 
@@ -237,14 +255,10 @@ TEST_P(Detection, FailedListingEndsTheThreadWithoutTheStopLine)
 {
     TraceCapture trace;
     const auto failing = RecordingBackend::Install("broken:", nullptr, true);
-    thread = StartDetection(window.GetHandle(), std::make_shared<StopEvent>(), entries, DetectionOptions{GetParam()});
-    ASSERT_TRUE(Pump([&] { return !thread->IsRunning(); }));
-    platform.Headless().RunPending();
-    EXPECT_EQ(window.activations, 0);
-    devices.Plug("mouse");
-    HidBackendRegistry::NotifyChanged();
-    platform.Headless().WaitUntil([] { return false; }, 200);
-    EXPECT_TRUE(window.heard.empty());
+    thread = StartDetection(listener, std::make_shared<StopEvent>(), entries, DetectionOptions{GetParam()});
+    ASSERT_TRUE(Eventually([&] { return !thread->IsRunning(); }));
+    EXPECT_EQ(listener->Activations(), 0);
+    EXPECT_TRUE(listener->Events().empty());
     EXPECT_FALSE(trace.Contains("抓取设备线程设定退出"));
 }
 

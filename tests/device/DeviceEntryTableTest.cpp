@@ -1,4 +1,4 @@
-#include "device/DeviceEntryTable.h"
+#include "device/catalogue/DeviceEntryTable.h"
 
 #include <gtest/gtest.h>
 

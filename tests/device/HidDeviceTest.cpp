@@ -1,4 +1,4 @@
-#include "device/HidDevice.h"
+#include "device/hid/HidDevice.h"
 #include "sim/SimDescriptors.h"
 #include "tests/device/SimTransport.h"
 #include "tests/support/CaseName.h"

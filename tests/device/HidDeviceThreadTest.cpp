@@ -1,6 +1,6 @@
-#include "device/HidDevice.h"
-#include "device/HidReportDescriptor.h"
-#include "device/linux/HidrawConnection.h"
+#include "device/hid/HidDevice.h"
+#include "device/hid/HidReportDescriptor.h"
+#include "device/hid/linux/HidrawConnection.h"
 #include "sim/SimDescriptors.h"
 #include "tests/device/SimTransport.h"
 

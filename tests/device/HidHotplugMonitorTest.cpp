@@ -1,5 +1,5 @@
-#include "device/HidBackendRegistry.h"
-#include "device/HidHotplugMonitor.h"
+#include "device/hid/HidBackendRegistry.h"
+#include "device/hid/HidHotplugMonitor.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

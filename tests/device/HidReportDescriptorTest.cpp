@@ -1,4 +1,4 @@
-#include "device/HidReportDescriptor.h"
+#include "device/hid/HidReportDescriptor.h"
 #include "sim/SimDescriptors.h"
 #include "tests/support/CaseName.h"
 

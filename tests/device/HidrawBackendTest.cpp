@@ -1,6 +1,6 @@
-#include "device/HidBackendRegistry.h"
-#include "device/HidDevice.h"
-#include "device/HidPlatform.h"
+#include "device/hid/HidBackendRegistry.h"
+#include "device/hid/HidDevice.h"
+#include "device/hid/HidPlatform.h"
 #include "sim/SimDescriptors.h"
 #include "tests/device/SysfsFixture.h"
 

@@ -1,5 +1,5 @@
-#include "device/HidReportDescriptor.h"
-#include "device/linux/HidrawConnection.h"
+#include "device/hid/HidReportDescriptor.h"
+#include "device/hid/linux/HidrawConnection.h"
 #include "sim/SimDescriptors.h"
 
 #include <chrono>

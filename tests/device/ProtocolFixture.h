@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/DeviceProtocol.h"
-#include "device/HidBackendRegistry.h"
-#include "device/HidPlatform.h"
+#include "device/protocol/DeviceProtocol.h"
+#include "device/hid/HidBackendRegistry.h"
+#include "device/hid/HidPlatform.h"
 #include "sim/SimDevices.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/HidBackend.h"
-#include "device/HidBackendRegistry.h"
+#include "device/hid/HidBackend.h"
+#include "device/hid/HidBackendRegistry.h"
 
 #include <atomic>
 #include <memory>

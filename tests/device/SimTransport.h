@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/HidBackendRegistry.h"
-#include "device/HidPlatform.h"
+#include "device/hid/HidBackendRegistry.h"
+#include "device/hid/HidPlatform.h"
 #include "sim/SimCatalogue.h"
 #include "sim/SimEchoModel.h"
 #include "sim/SimHidBackend.h"

@@ -1,6 +1,6 @@
-#include "device/DeviceProtocol.h"
-#include "device/HidBackendRegistry.h"
-#include "device/HidPlatform.h"
+#include "device/protocol/DeviceProtocol.h"
+#include "device/hid/HidBackendRegistry.h"
+#include "device/hid/HidPlatform.h"
 #include "sim/SimCatalogue.h"
 #include "sim/SimHidBackend.h"
 

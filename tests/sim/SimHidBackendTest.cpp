@@ -1,5 +1,5 @@
-#include "device/HidBackendRegistry.h"
-#include "device/HidDevice.h"
+#include "device/hid/HidBackendRegistry.h"
+#include "device/hid/HidDevice.h"
 #include "sim/SimCatalogue.h"
 #include "tests/device/SimTransport.h"
 
