@@ -98,11 +98,20 @@ protected:
         XvfbSession::Run("xdotool windowsize " + std::to_string(Widget().windowHandle()->winId()) + " " +
                          std::to_string(width) + " " + std::to_string(height));
     }
-    bool WaitForWidth(int width)
+    bool HasWidth(int width)
     {
-        return Pump([&] {
-            return window->GetPaintManager().GetClientSize().cx == width && Widget().width() == width;
-        });
+        return window->GetPaintManager().GetClientSize().cx == width && Widget().width() == width;
+    }
+    // Asks until the window has the width: a request the manager answers
+    // while the program changes the window's state itself may be undone.
+    bool ResizeTo(int width, int height)
+    {
+        for (int attempt = 0; attempt < 15; ++attempt) {
+            RequestWidth(width, height);
+            if (Pump([&] { return HasWidth(width); }, 2000))
+                return true;
+        }
+        return false;
     }
     // The title bar's visible controls and the selector entries' parts.
     Layout TitleBar()
@@ -172,18 +181,15 @@ TEST_F(DesktopMainWindow, TitleBarShowsEveryEntryAndButtonAtEveryWidth)
     Start("1920x960", 96);
     std::map<int, Layout> shrinking;
     for (int width = 1600; width >= 1000; width -= 50) {
-        RequestWidth(width, 640);
-        ASSERT_TRUE(WaitForWidth(width)) << "the window did not take width " << width;
+        ASSERT_TRUE(ResizeTo(width, 640)) << "the window did not take width " << width;
         shrinking[width] = TitleBar();
         ExpectWhole(shrinking[width], width);
     }
     // Narrower than the minimum is refused by the manager.
     RequestWidth(900, 640);
-    RequestWidth(1050, 640);
-    ASSERT_TRUE(WaitForWidth(1050));
+    ASSERT_TRUE(ResizeTo(1050, 640));
     for (int width = 1000; width <= 1600; width += 50) {
-        RequestWidth(width, 640);
-        ASSERT_TRUE(WaitForWidth(width));
+        ASSERT_TRUE(ResizeTo(width, 640)) << "the window did not take width " << width;
         EXPECT_EQ(TitleBar(), shrinking[width]) << "width " << width;
     }
 }
@@ -194,8 +200,7 @@ TEST_F(DesktopMainWindow, MinimumSizeFollowsTheDpi)
 {
     Start("1920x1080", 144);
     EXPECT_EQ(Widget().minimumSize(), QSize(1500, 960));
-    RequestWidth(1800, 960);
-    ASSERT_TRUE(WaitForWidth(1800));
+    ASSERT_TRUE(ResizeTo(1800, 960));
     RequestWidth(1000, 640);
     ASSERT_TRUE(Pump([&] { return Widget().width() != 1800; }));
     EXPECT_EQ(Widget().width(), 1500);
