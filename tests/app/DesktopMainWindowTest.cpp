@@ -34,7 +34,7 @@
 
 namespace {
 
-bool Pump(const std::function<bool()>& done, int ms = 30000)
+bool Pump(const std::function<bool()>& done, int ms = 60000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {

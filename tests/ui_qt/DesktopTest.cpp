@@ -25,7 +25,7 @@
 
 namespace {
 
-bool Pump(const std::function<bool()>& done, int ms = 20000)
+bool Pump(const std::function<bool()>& done, int ms = 60000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
@@ -268,11 +268,12 @@ TEST_F(Desktop, TooltipsTakeTheSkinsColours)
             text = image.pixelColor(x, y) == QColor(0xE6, 0xE8, 0xEB);
     EXPECT_TRUE(text) << "primary text colour";
     image.save(QString::fromStdString(skin / "tooltip.png"));
-    // And the screen shows it so, above the window.
-    const QImage screen =
-        QGuiApplication::primaryScreen()->grabWindow(0, tip.x(), tip.y(), tip.width(), tip.height()).toImage();
-    EXPECT_EQ(screen.pixelColor(0, 0), QColor(0x2E, 0x33, 0x40));
-    EXPECT_EQ(screen.pixelColor(2, 2), QColor(0x1A, 0x1D, 0x24));
+    // And the screen shows it so, above the window, once it has been drawn.
+    QImage screen;
+    EXPECT_TRUE(Pump([&] {
+        screen = QGuiApplication::primaryScreen()->grabWindow(0, tip.x(), tip.y(), tip.width(), tip.height()).toImage();
+        return screen.pixelColor(0, 0) == QColor(0x2E, 0x33, 0x40) && screen.pixelColor(2, 2) == QColor(0x1A, 0x1D, 0x24);
+    })) << "the screen shows " << screen.pixelColor(2, 2).name().toStdString();
     XvfbSession::Run("xdotool mousemove " + At({w.GetWindowRect().left + 350, w.GetWindowRect().top + 150}));
     EXPECT_TRUE(Pump([&] { return !tip.isVisible(); })) << "the tooltip stays after the pointer left";
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tests/support/TempFolder.h"
 #include "tests/ui_qt/ChildProcess.h"
 #include "tests/ui_qt/XvfbSession.h"
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -14,15 +16,17 @@ class WindowManagerSession {
 public:
     static bool Available() { return XvfbSession::Have("openbox") && XvfbSession::Have("xprop"); }
 
-    // False when openbox does not announce itself within 20 s.
+    // False when openbox has not finished starting within 60 s: it runs its
+    // --startup command once it manages the screen.
     bool Start()
     {
-        if (!openbox_.Start({"openbox", "--sm-disable"}))
+        const std::string ready = folder_ / "ready";
+        if (!openbox_.Start({"openbox", "--sm-disable", "--startup", "touch '" + ready + "'"}))
             return false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (XvfbSession::Output("xprop -root _NET_SUPPORTED").find("_NET_WM_MOVERESIZE") != std::string::npos &&
-                XvfbSession::Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos)
+            if (std::filesystem::exists(ready) &&
+                XvfbSession::Output("xprop -root _NET_SUPPORTED").find("_NET_WM_MOVERESIZE") != std::string::npos)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -30,5 +34,6 @@ public:
     }
 
 private:
+    TempFolder folder_;
     ChildProcess openbox_;
 };
