@@ -127,6 +127,15 @@ protected:
     // only once it has taken the pointer), then releases.
     bool Drag(ui::Point from, ui::Point to, const std::function<bool()>& reached)
     {
+        // A manager that never took the pointer (seen once on a loaded
+        // machine) leaves the window where it was: press again.
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (DragOnce(from, to, reached))
+                return true;
+        return false;
+    }
+    bool DragOnce(ui::Point from, ui::Point to, const std::function<bool()>& reached)
+    {
         // The window learns that a previous drag is over from the pointer
         // moving over it with no button held.
         if (!Pump([&] {
@@ -140,10 +149,12 @@ protected:
             return false;
         }
         int nudge = 0;
-        const bool done = Pump([&] {
-            XvfbSession::Run("xdotool mousemove " + At({to.x + (nudge ^= 1), to.y}) + " mousemove " + At(to));
-            return reached();
-        });
+        const bool done = Pump(
+            [&] {
+                XvfbSession::Run("xdotool mousemove " + At({to.x + (nudge ^= 1), to.y}) + " mousemove " + At(to));
+                return reached();
+            },
+            20000);
         XvfbSession::Run("xdotool mousemove " + At(to) + " mouseup 1");
         return done;
     }
