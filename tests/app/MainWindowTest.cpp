@@ -5,7 +5,7 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/CaseName.h"
 #include "ui/Combo.h"
-#include "ui/ListLabelElement.h"
+#include "profiles/CDeviceProfileUI.h"
 
 namespace {
 
@@ -121,24 +121,28 @@ TEST_F(MainWindowFixture, MouseThroughItsReceiverAppearsOnlyWhileSwitchedOn)
 TEST_F(MainWindowFixture, ProfileChoicesWithin400MsApplyOnlyTheLast)
 {
     OpenWithMouse();
+    CDeviceProfileUI* list = Mouse()->ProfileList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->AddProfile());
+    ASSERT_TRUE(list->AddProfile());
     auto* combo = dynamic_cast<ui::Combo*>(window->GetPaintManager().FindSubControlByName(Mouse(), "device_profile_combo"));
     ASSERT_NE(combo, nullptr);
-    for (const char* name : {"Work", "Game"}) {
-        auto* item = new ui::ListLabelElement;
-        item->SetText(name);
-        combo->Add(item);
-    }
+    Loop().AdvanceBy(1000); // connected: the connect timer has loaded the profile
+    const int loads = Mouse()->profileLoads;
 
-    combo->SelectItem(0);
-    Loop().AdvanceBy(300);
     combo->SelectItem(1);
+    Loop().AdvanceBy(300);
+    combo->SelectItem(2);
     Loop().AdvanceBy(399);
-    EXPECT_EQ(Mouse()->profileLoads, 0) << "the second choice restarted the wait";
+    EXPECT_EQ(Mouse()->profileLoads, loads) << "the second choice restarted the wait";
     Loop().AdvanceBy(1);
-    EXPECT_EQ(Mouse()->profileLoads, 1);
+    EXPECT_EQ(Mouse()->profileLoads, loads + 1);
     EXPECT_EQ(Mouse()->profileRecords, 1);
+    EXPECT_EQ(Mouse()->ProfileName(), list->GetCurrentUuid()) << "the device took the last choice";
+    ASSERT_EQ(list->ReloadSnapshot(), 3);
+    EXPECT_EQ(list->GetProfilePathAt(2), Mouse()->ProfilePath()) << "the third profile";
     Loop().AdvanceBy(2000);
-    EXPECT_EQ(Mouse()->profileLoads, 1);
+    EXPECT_EQ(Mouse()->profileLoads, loads + 1);
 }
 
 TEST_F(MainWindowFixture, GameMessageWithOtherEffectReappliesTheLightingFiveSecondsLater)
