@@ -346,10 +346,15 @@ std::string CDeviceProfileUI::SelectedUuid() const
     return selected >= 0 ? list_.Uuid(static_cast<size_t>(selected)) : std::string();
 }
 
+std::string CDeviceProfileUI::NextTimestampId() const
+{
+    return NewTimestampId();
+}
+
 std::string CDeviceProfileUI::NewUuid(const ProfileListDocument& list) const
 {
     for (;;) {
-        std::string id = NewTimestampId();
+        std::string id = NextTimestampId();
         struct stat info{};
         if (list.Find(id) < 0 && lstat(ProfilePath(id).c_str(), &info) != 0)
             return id;

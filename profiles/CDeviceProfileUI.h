@@ -88,6 +88,10 @@ public:
     // notification; any other n clears all of them.
     void SelectTab(int n);
 
+protected:
+    // Where new profile UUIDs come from: NewTimestampId (tests give their own).
+    virtual std::string NextTimestampId() const;
+
 private:
     struct Target {
         ProfileListDocument list; // the list to edit and write

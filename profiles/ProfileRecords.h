@@ -24,8 +24,8 @@ struct LightListEntry {
     bool operator==(const LightListEntry&) const = default;
 };
 
-// One DPI stage of the mouse (9 bytes, the layout the mouse stores it in).
-#pragma pack(push, 1)
+// One DPI stage of the mouse; the mouse keeps it as 9 bytes in this order
+// (the 16-bit values little-endian).
 struct DpiStageRecord {
     uint8_t enabled = 0; // takes part in DPI cycling
     uint8_t xyFlag = 0;  // separate X and Y values
@@ -37,8 +37,6 @@ struct DpiStageRecord {
 
     bool operator==(const DpiStageRecord&) const = default;
 };
-#pragma pack(pop)
-static_assert(sizeof(DpiStageRecord) == 9);
 
 // The mouse's pointer settings and its report rate.
 struct MouseSystemRecord {
