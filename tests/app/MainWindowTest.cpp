@@ -120,14 +120,13 @@ TEST_F(MainWindowFixture, MouseThroughItsReceiverAppearsOnlyWhileSwitchedOn)
 
 TEST_F(MainWindowFixture, ProfileChoicesWithin400MsApplyOnlyTheLast)
 {
-    OpenWithMouse();
+    OpenWithConnectedMouse();
     CDeviceProfileUI* list = Mouse()->ProfileList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->AddProfile());
     ASSERT_TRUE(list->AddProfile());
     auto* combo = dynamic_cast<ui::Combo*>(window->GetPaintManager().FindSubControlByName(Mouse(), "device_profile_combo"));
     ASSERT_NE(combo, nullptr);
-    Loop().AdvanceBy(1000); // connected: the connect timer has loaded the profile
     const int loads = Mouse()->profileLoads;
 
     combo->SelectItem(1);
@@ -147,10 +146,11 @@ TEST_F(MainWindowFixture, ProfileChoicesWithin400MsApplyOnlyTheLast)
 
 TEST_F(MainWindowFixture, GameMessageWithOtherEffectReappliesTheLightingFiveSecondsLater)
 {
-    OpenWithMouse();
+    OpenWithConnectedMouse();
     CountingDevice& mouse = *Current();
     const LightInfoRecord before = mouse.Driver().LightState();
     const int states = mouse.lightStates;
+    const int applies = mouse.applies;
 
     Post(ids.gameEvents[0], 3, 2);
     Loop().AdvanceBy(4999);
@@ -159,7 +159,7 @@ TEST_F(MainWindowFixture, GameMessageWithOtherEffectReappliesTheLightingFiveSeco
     Loop().AdvanceBy(1);
     EXPECT_EQ(mouse.lightStates, states + 1);
     EXPECT_EQ(mouse.saves, 1);
-    EXPECT_EQ(mouse.applies, 1);
+    EXPECT_EQ(mouse.applies, applies + 1);
     EXPECT_EQ(mouse.profileRecords, 1);
     EXPECT_EQ(mouse.Driver().LightState(), before);
 }
@@ -180,7 +180,7 @@ class GameLighting : public MainWindowFixture, public ::testing::WithParamInterf
 TEST_P(GameLighting, ShowsTheEffectAndRestoresTheDevicesOwn)
 {
     const GameCase& c = GetParam();
-    OpenWithMouse();
+    OpenWithConnectedMouse();
     CountingDevice& mouse = *Current();
     LightInfoRecord start;
     start.mode = c.startMode;
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowFixture, GameRestoreAfterStartAndKillReturnsToTheSavedMode)
 {
-    OpenWithMouse();
+    OpenWithConnectedMouse();
     CountingDevice& mouse = *Current();
     LightInfoRecord start;
     start.mode = 2;
