@@ -137,6 +137,9 @@ private:
     CKestrelUSBDevice* DeviceOfKindRow(ui::WParam kindRow) const;
 
     // CMainWndProfiles.cpp
+    // The message box with a language text: Yes and No (true for Yes), or OK.
+    bool ConfirmMessage(const char* textId);
+    void InformMessage(const char* textId);
     // True when `name` is one of the profile list's buttons.
     bool OnProfileClick(const std::string& name);
     void ImportProfileFile(CDeviceProfileUI& list);

@@ -1,12 +1,12 @@
 #include "app/CMainWnd.h"
 
-#include "app/MessagePrompt.h"
+#include "app/dialogs/CMsgWnd.h"
+#include "app/dialogs/FileDialogs.h"
 #include "base/JsonFile.h"
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/Option.h"
-#include "ui/Platform.h"
 
 #include <algorithm>
 #include <array>
@@ -15,8 +15,6 @@
 // current device's page set.
 
 namespace {
-
-const std::vector<ui::FileFilter> kProfileFilters{{"Profile Files(*.json)", "*.json;"}};
 
 // Operation tabs 1 to 8: the device page each shows.
 constexpr std::array<std::string_view, 8> kOperationTabs = {
@@ -31,6 +29,16 @@ bool SameName(std::string_view a, std::string_view b)
 }
 
 } // namespace
+
+bool CMainWnd::ConfirmMessage(const char* textId)
+{
+    return ShowMessage(GetHandle(), {}, textId, currentDpi_, 1, CMsgWnd::kConfirmAndCancel) == 1;
+}
+
+void CMainWnd::InformMessage(const char* textId)
+{
+    ShowMessage(GetHandle(), {}, textId, currentDpi_, 1, CMsgWnd::kConfirmOnly);
+}
 
 bool CMainWnd::OnProfileClick(const std::string& name)
 {
@@ -94,10 +102,7 @@ bool CMainWnd::OnProfileClick(const std::string& name)
 
 void CMainWnd::ImportProfileFile(CDeviceProfileUI& list)
 {
-    ui::Platform* platform = ui::Platform::Current();
-    if (!platform)
-        return;
-    const ui::FileDialogResult chosen = platform->PickOpenFile(GetHandle(), kProfileFilters);
+    const ui::FileDialogResult chosen = PickOpenFile(GetHandle(), {FileDialogs::ProfileFilter()});
     if (!chosen.accepted || chosen.path.empty())
         return;
     // Only a profile file is taken; anything else is silently left alone.
@@ -111,10 +116,7 @@ void CMainWnd::ImportProfileFile(CDeviceProfileUI& list)
 
 void CMainWnd::ExportProfileFile(CDeviceProfileUI& list)
 {
-    ui::Platform* platform = ui::Platform::Current();
-    if (!platform)
-        return;
-    const ui::FileDialogResult chosen = platform->PickSaveFile(GetHandle(), kProfileFilters);
+    const ui::FileDialogResult chosen = PickSaveFile(GetHandle(), {FileDialogs::ProfileFilter()});
     if (chosen.accepted && !chosen.path.empty() && !list.ExportProfile(chosen.path))
         Trace("main window: the profile could not be written to %s", chosen.path.c_str());
 }
