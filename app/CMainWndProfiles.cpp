@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <optional>
 
 // The profile list's buttons, its combo and the operation tabs of the
 // current device's page set.
