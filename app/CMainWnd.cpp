@@ -10,6 +10,7 @@
 #include "app/SettingsStore.h"
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
+#include "profiles/CDeviceProfileUI.h"
 #include "ui/Control.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/MenuWindow.h"
@@ -54,6 +55,8 @@ ui::Control* CMainWnd::CreateControl(std::string_view tag)
     }
     if (row->tag == "KestrelMouseDevice" || row->tag == "KestrelKeyboardDevice")
         return CreateDevicePage(row->tag);
+    if (row->tag == "DeviceProfile")
+        return new CDeviceProfileUI;
     return new PlaceholderContainer(std::string(row->tag));
 }
 
@@ -107,9 +110,12 @@ void CMainWnd::Notify(ui::Notification& notification)
     if (notification.type == "windowinit") {
         OnFirstPaint();
     } else if (notification.type == "click") {
-        OnClick(sender);
+        if (!OnProfileClick(name))
+            OnClick(sender);
     } else if (notification.type == "selectchanged") {
-        if (name == "device_select")
+        if (IsOperationTab(name))
+            OnOperationTab(sender, name);
+        else if (name == "device_select")
             for (ui::Control* parent = sender->GetParent(); parent; parent = parent->GetParent())
                 if (auto* entry = dynamic_cast<CDeviceOptionUI*>(parent)) {
                     OnEntrySelected(entry);
