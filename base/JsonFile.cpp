@@ -84,6 +84,11 @@ Json::Value ReadJsonFile(const std::string& path)
     if (file.get() < 0 || !ReadWhole(file.get(), text))
         return Json::Value();
 
+    return ParseJsonText(text);
+}
+
+Json::Value ParseJsonText(std::string_view text)
+{
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (text.starts_with("\xEF\xBB\xBF"))
