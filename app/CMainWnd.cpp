@@ -81,6 +81,7 @@ void CMainWnd::OnFirstPaint()
     if (services_.link)
         services_.link->Broadcast(MessageNames::kLightOwner, 1, 1);
     ApplyLanguage(LanguageConfig::StoredIndex(SettingsStore(), LanguageConfig::DefaultPath()));
+    ShowUpdateBadge();
     entries_ = std::make_shared<DeviceEntryTable>();
     CreateFirstPageSets();
     if (ui::Platform* platform = ui::Platform::Current()) {
@@ -147,6 +148,9 @@ void CMainWnd::OnTimer(uint32_t id)
         KillTimer(id);
         RestoreGameLighting();
         break;
+    case kTimerFirmwareTools:
+        PollFirmwareTools();
+        break;
     default:
         break;
     }
@@ -208,6 +212,10 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
     // SIGINT) comes here; the default handling then destroys the window.
     case ui::Msg::Close:
         Trace("main window: shutting down");
+        // The settings window goes whatever it is doing: its downloads are
+        // cancelled and their files removed.
+        if (WindowImplBase* settings = ui::WindowRegistry::Instance().Find(childWindows_[0]))
+            settings->DestroyWindow();
         CloseChildWindows();
         return false;
     case ui::Msg::Destroy:
@@ -248,6 +256,9 @@ bool CMainWnd::HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam 
     case ui::Msg::ShowProgress:
         if (ui::Control* progress = manager_.FindControl("setting_progress"))
             progress->SetVisible(true);
+        return true;
+    case ui::Msg::OpenSettings:
+        OpenSettings(true);
         return true;
     case ui::Msg::ClearUpdateBadge:
         if (ui::Control* button = manager_.FindControl("setbtn"))

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/RegisteredMessages.h"
+#include "app/SettingsHost.h"
 #include "app/WorkerSlots.h"
 #include "device/catalogue/DetectionThread.h"
 #include "device/catalogue/DeviceEntryTable.h"
+#include "update/ExternalProgram.h"
+#include "update/UpdateInfo.h"
 #include "ui/WindowImplBase.h"
 
 #include <array>
@@ -16,6 +19,7 @@ class CDeviceOptionUI;
 class CDeviceProfileUI;
 class CKestrelUSBDevice;
 class CMpDevicePowerUI;
+class FileRevealer;
 class InstanceLink;
 
 namespace ui {
@@ -34,13 +38,18 @@ class TrayIcon;
 // CMainWndProfiles.cpp (the profile list, the profile switch, the operation
 // tabs),
 // CMainWndLighting.cpp (lighting control, game events, power, tool report,
-// language).
-class CMainWnd : public ui::WindowImplBase {
+// language),
+// CMainWndSettings.cpp (the settings window, the update badge, firmware
+// update tools).
+class CMainWnd : public ui::WindowImplBase, public SettingsHost {
 public:
     static constexpr uint32_t kTimerFitToMonitor = 1011;
     static constexpr uint32_t kTimerProfileSwitch = 1055;
     static constexpr uint32_t kTimerTrayMenu = 1032;
     static constexpr uint32_t kTimerGameLighting = 1066;
+    // Looks whether a running firmware update tool has ended.
+    static constexpr uint32_t kTimerFirmwareTools = 1070;
+    static constexpr uint32_t kFirmwareToolPollMs = 250;
     static constexpr uint32_t kFitToMonitorMs = 100;
     static constexpr uint32_t kProfileSwitchMs = 400;
     static constexpr uint32_t kTrayMenuMs = 10;
@@ -57,6 +66,8 @@ public:
         // Start the detection thread in slot 0 at first paint.
         bool startDetection = true;
         DetectionOptions detection;
+        // Shows downloaded updates to the user; null: they are only traced.
+        FileRevealer* revealer = nullptr;
     };
 
     explicit CMainWnd(Services services);
@@ -82,6 +93,20 @@ public:
     void SetLightControl(int state);
     void SetDevicesActive(int flag);
     void ApplyLanguage(int index);
+    // Opens the settings window unless it is open: centred on the main
+    // window, or with its right edge 30 and its top 60 (scaled) pixels in
+    // from the main window's right edge and top. Runs it modally.
+    void OpenSettings(bool centred);
+    ui::WindowHandle SettingsWindow() const { return childWindows_[0]; }
+    // The update catalogue with the local versions: row k's is the version
+    // of the open device of device kind row k, the last the program's.
+    std::vector<UpdateEntry> CollectUpdateEntries() const;
+
+    // SettingsHost
+    void ShowDownloadedFile(const std::string& file) override;
+    ToolStart StartFirmwareTool(int row, const std::string& file, ui::WindowHandle notify) override;
+    // Kind rows whose device a firmware tool works on.
+    bool IsHeldForUpdate(int kindRow) const;
 
     int LightControl() const { return lightControl_; }
     int CurrentDpi() const { return currentDpi_; }
@@ -154,6 +179,11 @@ private:
     void ApplySelectedProfile(CKestrelUSBDevice& device);
     void ReloadResetProfile(CKestrelUSBDevice& device);
 
+    // CMainWndSettings.cpp
+    void ShowUpdateBadge();
+    void PollFirmwareTools();
+    void ReleaseDevice(int kindRow);
+
     // CMainWndLighting.cpp
     void OnLightControlMessage(ui::WParam wParam, ui::LParam lParam);
     void ToggleLightControl();
@@ -198,4 +228,12 @@ private:
     // The settings, about, colour palette and music lighting windows while
     // they are open.
     std::array<ui::WindowHandle, 4> childWindows_{};
+
+    // Firmware update tools running, each for the device of a kind row.
+    struct ToolRun {
+        int kindRow;
+        ExternalProgram process;
+        ui::WindowHandle notify;
+    };
+    std::vector<ToolRun> toolRuns_;
 };

@@ -113,7 +113,8 @@ void CMainWnd::SetDevicesHidden(int flag)
 {
     for (auto* list : {&mice_, &keyboards_})
         for (CKestrelUSBDevice* device : *list)
-            device->SetStatusPollingSuspended(flag);
+            if (!IsHeldForUpdate(device->KindRow()))
+                device->SetStatusPollingSuspended(flag);
 }
 
 void CMainWnd::SetDevicesActive(int flag)
@@ -136,6 +137,8 @@ void CMainWnd::OnClick(ui::Control* sender)
         DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Maximize, 0);
     else if (name == "restorebtn")
         DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Restore, 0);
+    else if (name == "setbtn")
+        OpenSettings(false);
     else if (name == "nodevice_ok_btn")
         ShowWindow(false);
     else if (name == "control_light_status")
@@ -187,4 +190,6 @@ void CMainWnd::OnMenuCommand(const std::string& name)
 {
     if (name == "exit")
         Close(0);
+    else if (name == "setwnd_menu")
+        OpenSettings(true);
 }

@@ -27,7 +27,8 @@ constexpr uint8_t kHighestSavedMode = 20;
 void CMainWnd::SetLightControl(int state)
 {
     for (CKestrelUSBDevice* device : AllLitDevices())
-        device->SetHostLighting(state);
+        if (!IsHeldForUpdate(device->KindRow()))
+            device->SetHostLighting(state);
 }
 
 void CMainWnd::ShowLightControlState()

@@ -6,6 +6,7 @@
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/ControlFactory.h"
+#include "update/CUpdateInfoListItemUI.h"
 
 #include <string>
 
@@ -27,6 +28,8 @@ void RegisterControlClasses()
             creator = [] { return new CDeviceOptionUI; };
         else if (name == "CMpDevicePowerUI")
             creator = [] { return new CMpDevicePowerUI; };
+        else if (name == "CUpdateInfoListItemUI")
+            creator = [] { return new CUpdateInfoListItemUI; };
         else if (name == "CDeviceProfileUI")
             creator = [] { return new CDeviceProfileUI; };
         else if (name == "CKestrelUSBDevice")

@@ -2,6 +2,7 @@
 
 #include "ui/Canvas.h"
 #include "ui/Option.h"
+#include "ui/Progress.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +64,10 @@ ui::Control* CUpdateInfoListItemUI::Find(Part part)
         for (size_t i = 0; i < kPartNames.size(); ++i) {
             const std::string name = kPartNames[i];
             parts_[i] = FindIf([&](ui::Control* control) { return control != this && control->GetName() == name; });
+        }
+        if (ui::Control* check = parts_[kCheck]) {
+            tickedDisabledImage_ = check->GetUserData();
+            untickedDisabledImage_ = check->GetDisabledImage();
         }
     }
     return parts_[part];
@@ -126,6 +131,7 @@ void CUpdateInfoListItemUI::SetStatus(int code)
         check->SetAttribute("selectedtextcolor", ColourText(row.textColour));
         check->SetDisabledTextColor(row.disabledColour);
     }
+    ShowCheckImage();
     Invalidate();
 }
 
@@ -148,12 +154,14 @@ void CUpdateInfoListItemUI::SetTicked(bool ticked)
 {
     if (ui::Option* check = Check())
         check->Selected(ticked, true);
+    ShowCheckImage();
 }
 
 void CUpdateInfoListItemUI::EnableTick(bool enabled)
 {
     if (ui::Option* check = Check())
         check->SetEnabled(enabled);
+    ShowCheckImage();
 }
 
 void CUpdateInfoListItemUI::SetPercent(int percent)
@@ -161,6 +169,17 @@ void CUpdateInfoListItemUI::SetPercent(int percent)
     percent_ = std::clamp(percent, 0, 100);
     if (ui::Control* value = Find(kPercentText))
         value->SetText(std::to_string(percent_) + "%");
+    if (auto* bar = dynamic_cast<ui::Progress*>(Find(kBusy)))
+        bar->SetValue(percent_);
+}
+
+void CUpdateInfoListItemUI::ShowCheckImage()
+{
+    ui::Option* check = Check();
+    // The layout's userdata is the image of a ticked check that cannot change.
+    if (!check || tickedDisabledImage_.empty())
+        return;
+    check->SetAttribute("disabledimage", check->IsSelected() ? tickedDisabledImage_ : untickedDisabledImage_);
 }
 
 void CUpdateInfoListItemUI::DoEvent(ui::UiEvent& event)

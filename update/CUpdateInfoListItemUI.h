@@ -56,10 +56,13 @@ private:
     ui::Control* Find(Part part);
     ui::Option* Check();
     void ShowProgress(bool shown);
+    void ShowCheckImage();
 
     int catalogueRow_ = -1;
     int status_ = 0;
     int percent_ = 0;
     std::array<ui::Control*, kPartCount> parts_{};
     bool looked_ = false;
+    std::string tickedDisabledImage_;
+    std::string untickedDisabledImage_;
 };

@@ -24,7 +24,8 @@ std::string Today()
 
 std::string Read(const std::string& path)
 {
-    const Json::Value& value = JsonMember(JsonObject(ReadJsonFile(path), "updatelasttime"), "value");
+    const Json::Value document = ReadJsonFile(path);
+    const Json::Value& value = JsonMember(JsonObject(document, "updatelasttime"), "value");
     return value.isString() ? value.asString() : std::string();
 }
 

@@ -1,12 +1,14 @@
 #include "app/script/ScriptPlayer.h"
 
 #include "app/script/ScriptChecks.h"
+#include "ui/MenuWindow.h"
 #include "ui/Option.h"
 #include "ui/PaintManager.h"
 #include "ui/Platform.h"
 #include "ui/WindowImplBase.h"
 #include "ui/WindowRegistry.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -99,6 +101,15 @@ void ScriptPlayer::WaitForWindow(uint64_t since)
     After(kPollMs, [this, since] { WaitForWindow(since); });
 }
 
+void ScriptPlayer::MoveOnFromModal(size_t index)
+{
+    // Still performing: the line runs a nested loop, which runs this timer.
+    if (finished_ || std::find(performing_.begin(), performing_.end(), index) == performing_.end())
+        return;
+    movedOn_.push_back(index);
+    LineDone();
+}
+
 void ScriptPlayer::LineDone()
 {
     lineDone_ = true;
@@ -131,10 +142,22 @@ void ScriptPlayer::RunNextLine()
     default:
         break;
     }
+    // A line that opens a modal window (a click on "setbtn") returns only
+    // when the window has closed; the script goes on inside its loop.
+    const size_t index = next_ - 1;
+    performing_.push_back(index);
+    After(kPollMs, [this, index] { MoveOnFromModal(index); });
     const ScriptOutcome outcome = Perform(line);
+    performing_.pop_back();
+    const bool movedOn = std::erase(movedOn_, index) > 0;
     // A message box or dialog without an answer may have failed the run meanwhile.
     if (finished_)
         return;
+    if (movedOn) {
+        if (!outcome.ok)
+            Fail(&line, outcome.found);
+        return;
+    }
     if (!outcome.ok) {
         Fail(&line, outcome.found);
         return;
@@ -163,6 +186,8 @@ ScriptOutcome ScriptPlayer::Perform(const ScriptLine& line)
         return {};
     case ScriptCommand::Expect:
         return CheckNow(line);
+    case ScriptCommand::Menu:
+        return ChooseMenuItem(line.text);
     default:
         break;
     }
@@ -188,6 +213,19 @@ ScriptOutcome ScriptPlayer::Perform(const ScriptLine& line)
     default:
         return ScriptOutcome::Fail("a command the player does not know");
     }
+}
+
+ScriptOutcome ScriptPlayer::ChooseMenuItem(const std::string& item)
+{
+    // What the tray menu posts when the entry is chosen; the main window
+    // handles it once this line has ended, so a modal window it opens runs
+    // while the next lines play.
+    auto record = std::make_shared<ui::MenuCommandRecord>();
+    record->name = item;
+    if (!ui::PostMessage(services_.mainWindow, ui::Msg::MenuCommand, reinterpret_cast<ui::WParam>(record.get()), 0,
+                         record))
+        return ScriptOutcome::Fail("the main window is gone");
+    return {};
 }
 
 ScriptOutcome ScriptPlayer::Select(const ScriptLine& line, ui::Control& control, bool selected)

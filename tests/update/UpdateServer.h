@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/JsonFile.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/TempFolder.h"
 
 #include <arpa/inet.h>
@@ -29,20 +30,6 @@ inline std::string SourcePath(const std::string& relative)
 inline std::string CertPath(const std::string& name)
 {
     return SourcePath("tests/update/certs/" + name);
-}
-
-// A loopback port nothing listens on (taken and let go at once).
-inline int ClosedLoopbackPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 // The stand-in update service (tests/update/update_server.py) on 127.0.0.1,

@@ -7,14 +7,14 @@
 // A program this one starts: run directly (never through a shell) with its
 // arguments, its input from /dev/null, and reaped once it has ended. The
 // object neither waits for the program nor ends it when it goes.
-class ChildProcess {
+class ExternalProgram {
 public:
-    ChildProcess() = default;
-    ~ChildProcess();
-    ChildProcess(ChildProcess&& other) noexcept;
-    ChildProcess& operator=(ChildProcess&& other) noexcept;
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
+    ExternalProgram() = default;
+    ~ExternalProgram();
+    ExternalProgram(ExternalProgram&& other) noexcept;
+    ExternalProgram& operator=(ExternalProgram&& other) noexcept;
+    ExternalProgram(const ExternalProgram&) = delete;
+    ExternalProgram& operator=(const ExternalProgram&) = delete;
 
     // argv[0] is the program: an absolute path, or a name looked up in PATH
     // when searchPath is set. False when it cannot be started.

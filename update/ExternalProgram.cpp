@@ -1,4 +1,4 @@
-#include "update/ChildProcess.h"
+#include "update/ExternalProgram.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -7,14 +7,14 @@
 
 extern char** environ;
 
-ChildProcess::~ChildProcess()
+ExternalProgram::~ExternalProgram()
 {
     HasEnded();
 }
 
-ChildProcess::ChildProcess(ChildProcess&& other) noexcept : pid_(std::exchange(other.pid_, -1)) {}
+ExternalProgram::ExternalProgram(ExternalProgram&& other) noexcept : pid_(std::exchange(other.pid_, -1)) {}
 
-ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
+ExternalProgram& ExternalProgram::operator=(ExternalProgram&& other) noexcept
 {
     if (this != &other) {
         HasEnded();
@@ -23,7 +23,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
     return *this;
 }
 
-bool ChildProcess::Start(const std::vector<std::string>& argv, bool searchPath)
+bool ExternalProgram::Start(const std::vector<std::string>& argv, bool searchPath)
 {
     if (argv.empty() || pid_ > 0)
         return false;
@@ -44,7 +44,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, bool searchPath)
     return true;
 }
 
-bool ChildProcess::HasEnded()
+bool ExternalProgram::HasEnded()
 {
     if (pid_ <= 0)
         return true;
