@@ -74,7 +74,7 @@ protected:
         ui::ResourceManager::Instance().LoadLanguage("lan_en.xml");
         RegisterControlClasses();
         ids = RegisteredMessages::Register();
-        service->SetBaseUrl(server.Base());
+        NewService();
         // Any window of the skin serves as the owner.
         owner.Open();
     }
@@ -121,6 +121,12 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(downloads.path()))
             names.push_back(entry.path().filename().string());
         return names;
+    }
+    // Each window is given a service of its own (closing one cancels it for good).
+    void NewService()
+    {
+        service = std::make_shared<FakeUpdateService>();
+        service->SetBaseUrl(server.Base());
     }
     void ServeFile(const std::string& path, const Json::Value& file)
     {
@@ -344,6 +350,7 @@ TEST_F(SettingsWindowTest, AFailedDownloadEndsAtEightWithNothingLeftAndMayBeTick
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ServeFile("/files/MS.hex", c.file);
+        NewService();
         service->Answer(kMouseKey, R"({"version":"0105","name":"x",)" + c.answer + "}");
         OpenAndCheck();
         Confirm();
@@ -362,9 +369,10 @@ TEST_F(SettingsWindowTest, TheCloseButtonCancelsADownloadAndRemovesItsFile)
 {
     const Json::Value stalled = FileEntry(std::string(100000, 's'), 60);
     ServeFile("/files/MS.hex", stalled);
-    service->Answer(kMouseKey, R"({"version":"0105","name":"x","path":"/files/MS.hex"})");
     for (const char* how : {"closebtn", "window manager"}) {
         SCOPED_TRACE(how);
+        NewService();
+        service->Answer(kMouseKey, R"({"version":"0105","name":"x","path":"/files/MS.hex"})");
         OpenAndCheck();
         Confirm();
         ASSERT_TRUE(Loop().WaitUntil([&] { return Row(0).GetPercent() > 0; }, 30000)) << "half the file has come";

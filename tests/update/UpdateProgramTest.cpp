@@ -90,11 +90,11 @@ protected:
     }
     std::string Errors() const { return ReadText(temp / "stderr.txt"); }
     std::string Downloaded() const { return temp / "cache/Veltrane Software/UpdateData/MS.hex"; }
-    // A firmware tool: a shell script writing down its arguments, then `body`.
+    // A firmware tool: a shell script writing down its arguments, one a line, then `body`.
     std::string Tool(const std::string& body) const
     {
         const std::string path = temp / "tool.sh";
-        std::ofstream(path) << "#!/bin/sh\necho \"$1 $2\" > '" << temp / "tool-args.txt" << "'\n" << body;
+        std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$1\" \"$2\" > '" << temp / "tool-args.txt" << "'\n" << body;
         chmod(path.c_str(), 0700);
         return path;
     }
@@ -139,9 +139,8 @@ TEST_F(UpdateRun, TheFirmwareToolsMessagesBringTheRowUpToDate)
     const std::string tool = Tool(post + "4 50\nwhile [ ! -e '" + temp / "progress.png" + "' ]; do sleep 0.1; done\n" +
                                   post + "1 0\n");
     ASSERT_EQ(Run("update-firmware-tool.script", {{"VELTRANE_FIRMWARE_TOOL", tool}}), 0) << Errors();
-    const std::string args = ReadText(temp / "tool-args.txt");
-    EXPECT_EQ(args.substr(0, args.find(' ')), Downloaded());
-    EXPECT_TRUE(args.find(" sim:mouse") != std::string::npos) << args;
+    // The file and the mouse's device node.
+    EXPECT_EQ(ReadText(temp / "tool-args.txt"), Downloaded() + "\nsim:mouse\n");
 }
 
 TEST_F(UpdateRun, AToolThatEndsWithoutAWordFailsTheRow)
