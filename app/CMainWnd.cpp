@@ -4,6 +4,7 @@
 #include "app/DetectionMessenger.h"
 #include "app/InstanceLink.h"
 #include "app/LanguageConfig.h"
+#include "app/LocaleLanguage.h"
 #include "app/MainWndControls.h"
 #include "app/MessageNames.h"
 #include "app/PlaceholderContainer.h"
@@ -65,6 +66,7 @@ CKestrelUSBDevice* CMainWnd::CreateDevicePage(std::string_view)
 void CMainWnd::InitWindow()
 {
     ui::ResourceManager::Instance().LoadLanguage("lan_cn.xml");
+    ui::ResourceManager::Instance().LoadFallbackLanguage(LanguageConfig::kFallbackFile);
     FindWindowButtons();
     g_published.store(GetHandle().id);
     SetIcon("icon/veltrane.png");
@@ -77,7 +79,8 @@ void CMainWnd::OnFirstPaint()
 {
     if (services_.link)
         services_.link->Broadcast(MessageNames::kLightOwner, 1, 1);
-    ApplyLanguage(LanguageConfig::StoredIndex(SettingsStore(), LanguageConfig::DefaultPath()));
+    ApplyLanguage(LanguageConfig::StoredIndex(SettingsStore(), LanguageConfig::DefaultPath(),
+                                              LocaleLanguage::FromEnvironment()));
     entries_ = std::make_shared<DeviceEntryTable>();
     CreateFirstPageSets();
     if (ui::Platform* platform = ui::Platform::Current()) {
@@ -225,6 +228,8 @@ bool CMainWnd::HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam 
         return true;
     case ui::Msg::LanguageChanged:
         ApplyLanguage(static_cast<int>(wParam));
+        for (CKestrelUSBDevice* device : AllDevices())
+            device->ReloadTexts();
         return true;
     case ui::Msg::ShowProgress:
         if (ui::Control* progress = manager_.FindControl("setting_progress"))

@@ -74,6 +74,9 @@ public:
     void ShowAndRaise();
     void FitToMonitor();
     void CloseChildWindows();
+    // Opens the about box modally unless it is open (then it comes to the
+    // front); returns when it closes.
+    void OpenAbout();
     void SetDevicesHidden(int flag);
     void SetLightControl(int state);
     void SetDevicesActive(int flag);
@@ -175,5 +178,6 @@ private:
 
     // The settings, about, colour palette and music lighting windows while
     // they are open.
+    static constexpr size_t kAboutWindow = 1;
     std::array<ui::WindowHandle, 4> childWindows_{};
 };

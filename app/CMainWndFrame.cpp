@@ -1,6 +1,7 @@
 #include "app/CMainWnd.h"
 
 #include "app/TrayMenuPlacement.h"
+#include "app/dialogs/CAboutWnd.h"
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
 #include "ui/Control.h"
@@ -188,5 +189,29 @@ void CMainWnd::OnMenuCommand(const std::string& name)
     if (name == "exit") {
         CloseChildWindows();
         Close(0);
+    } else if (name == "about_menu") {
+        OpenAbout();
     }
+}
+
+void CMainWnd::OpenAbout()
+{
+    ui::WindowHandle& open = childWindows_[kAboutWindow];
+    if (WindowImplBase* about = ui::WindowRegistry::Instance().Find(open)) {
+        if (about->GetHost())
+            about->GetHost()->Activate();
+        return;
+    }
+    auto* about = new CAboutWnd;
+    open = about->Create(GetHandle(), "  ", ui::WindowStyle::Popup, ui::WindowExStyle::ToolWindow, 0, 0,
+                         CAboutWnd::kWidth, CAboutWnd::kHeight);
+    if (!open) {
+        delete about;
+        return;
+    }
+    about->ApplyDpi(currentDpi_);
+    about->CenterWindow();
+    // The box is gone when this returns.
+    about->ShowModal();
+    childWindows_[kAboutWindow] = {};
 }

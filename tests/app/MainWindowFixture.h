@@ -77,6 +77,11 @@ public:
         return 1;
     }
     int LoadProfile() override { return ++profileLoads; }
+    void ReloadTexts() override
+    {
+        ++textReloads;
+        CKestrelUSBDevice::ReloadTexts();
+    }
     // What the mouse and keyboard answer: the receiver's link.
     int IsLinkUp() override { return CommandLinkUp(); }
 
@@ -85,6 +90,7 @@ public:
     int applies = 0;
     int profileRecords = 0;
     int profileLoads = 0;
+    int textReloads = 0;
     std::pair<int, int> recordScreen;
 };
 
