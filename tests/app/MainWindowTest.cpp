@@ -1,4 +1,5 @@
 #include "app/LanguageConfig.h"
+#include "app/dialogs/CAboutWnd.h"
 #include "app/MessageNames.h"
 #include "app/SettingsStore.h"
 #include "app/ToolReport.h"
@@ -7,6 +8,7 @@
 #include "tests/support/CaseName.h"
 #include "ui/Combo.h"
 #include "ui/ListLabelElement.h"
+#include "ui/MenuWindow.h"
 
 namespace {
 
@@ -436,6 +438,58 @@ TEST_F(MainWindowFixture, LanguageMessageSwitchesTextsAndFontsAtOnceAndTellsTheD
     }
     // An id German lacks would show the English text, then the id itself.
     EXPECT_EQ(ui::ResourceManager::Instance().Translate("no_such_text_id"), "no_such_text_id");
+}
+
+TEST_F(MainWindowFixture, AboutMenuOpensTheAboutBoxOnceAndItFollowsTheLanguage)
+{
+    ScopedEnv all("LC_ALL", "C");
+    Open(false);
+    auto aboutBoxes = [] {
+        std::vector<CAboutWnd*> found;
+        for (ui::WindowHandle handle : ui::WindowRegistry::Instance().AllWindows())
+            if (auto* about = dynamic_cast<CAboutWnd*>(ui::WindowRegistry::Instance().Find(handle)))
+                found.push_back(about);
+        return found;
+    };
+    auto chooseAbout = [this] {
+        ui::MenuCommandRecord record{"about_menu", {}, {}};
+        ui::SendMessage(window->GetHandle(), ui::Msg::MenuCommand, reinterpret_cast<ui::WParam>(&record), 0);
+    };
+    bool ran = false;
+    Loop().Post([&] {
+        ran = true;
+        ASSERT_EQ(aboutBoxes().size(), 1u);
+        CAboutWnd& about = *aboutBoxes()[0];
+        auto version = [&] { return about.GetPaintManager().FindControl("software_ver_label")->GetText(); };
+        EXPECT_EQ(version(), "Version V0102") << "the version follows the label directly";
+        EXPECT_EQ(about.GetWindowRect().Width(), 800);
+        EXPECT_FALSE(window->IsEnabled()) << "modal";
+        EXPECT_EQ(about.GetPaintManager().FindControl("homepage_btn"), nullptr);
+
+        chooseAbout();
+        EXPECT_EQ(aboutBoxes().size(), 1u) << "opened once";
+
+        Post(ui::Msg::LanguageChanged, 0, 0);
+        EXPECT_EQ(version(), "版本：V0102");
+        EXPECT_EQ(about.GetPaintManager().FindControl("about_copyright")->GetText(), "© Veltrane 保留所有权利。");
+
+        // The window manager's close button.
+        about.DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Close, 0);
+    });
+    chooseAbout();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(aboutBoxes().empty());
+    EXPECT_FALSE(window->IsDestroyed()) << "the program runs on";
+    EXPECT_FALSE(Loop().IsQuitting());
+    EXPECT_TRUE(window->IsEnabled());
+
+    // Closed, it opens again.
+    Loop().Post([&] {
+        ASSERT_EQ(aboutBoxes().size(), 1u);
+        aboutBoxes()[0]->GetPaintManager().ClickControl(aboutBoxes()[0]->GetPaintManager().FindControl("closebtn"));
+    });
+    chooseAbout();
+    EXPECT_TRUE(aboutBoxes().empty());
 }
 
 TEST_F(MainWindowFixture, ToolQueryReportsTheVersionAndDeviceKinds)
