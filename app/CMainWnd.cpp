@@ -31,6 +31,7 @@ CMainWnd::CMainWnd(Services services) : services_(services), ids_(RegisteredMess
 
 CMainWnd::~CMainWnd()
 {
+    SkinChangeNotifier::Instance().Remove(this);
     if (WindowImplBase* menu = ui::WindowRegistry::Instance().Find(trayMenu_))
         menu->DestroyWindow();
     // Deleted without being destroyed first: the workers still stop, and
@@ -70,6 +71,8 @@ void CMainWnd::InitWindow()
     FindWindowButtons();
     g_published.store(GetHandle().id);
     SetIcon("icon/veltrane.png");
+    SkinChangeNotifier::Instance().Add(this);
+    ShowStoredBackground();
     CreateTray();
     if (services_.link)
         services_.link->SetReceiver(GetHandle());
@@ -264,6 +267,8 @@ bool CMainWnd::HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam 
 
 void CMainWnd::OnDestroy()
 {
+    SkinChangeNotifier::Instance().Remove(this);
+    CloseSkinChooser();
     // Before any control goes: the device threads run device code and post
     // to this window until they have stopped.
     for (CKestrelUSBDevice* device : AllDevices())

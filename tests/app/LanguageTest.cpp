@@ -32,6 +32,7 @@ std::vector<LanguageEntry> AllLanguages()
 struct LanguageCase {
     std::string name;
     int index;
+    friend void PrintTo(const LanguageCase& row, std::ostream* out) { *out << row.name; }
 };
 
 std::vector<LanguageCase> LanguageCases()
