@@ -12,6 +12,7 @@
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
 #include "ui/Control.h"
+#include "ui/ControlFactory.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/MenuWindow.h"
 #include "ui/Platform.h"
@@ -56,6 +57,10 @@ ui::Control* CMainWnd::CreateControl(std::string_view tag)
     }
     if (row->tag == "KestrelMouseDevice" || row->tag == "KestrelKeyboardDevice")
         return CreateDevicePage(row->tag);
+    // A class of the program: the registered one, or a placeholder while
+    // it is not built.
+    if (ui::Control* made = ui::ControlFactory::Instance().CreateRegistered(row->tag))
+        return made;
     return new PlaceholderContainer(std::string(row->tag));
 }
 
