@@ -152,7 +152,11 @@ bool Write(const std::string& path, std::string_view section,
         if (!done[v])
             added.push_back(values[v].first + "=" + values[v].second);
     if (end == std::string::npos) {
-        lines.push_back("[" + std::string(section) + "]");
+        // Built piece by piece: GCC 12 at -O3 sees a false overlap in "[" + ... + "]".
+        std::string header("[");
+        header.append(section);
+        header += ']';
+        lines.push_back(std::move(header));
         end = lines.size();
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end), added.begin(), added.end());
