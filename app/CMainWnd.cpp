@@ -11,6 +11,7 @@
 #include "app/SettingsStore.h"
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
+#include "profiles/CDeviceProfileUI.h"
 #include "ui/Control.h"
 #include "ui/ControlFactory.h"
 #include "ui/LayoutBuilder.h"
@@ -118,9 +119,12 @@ void CMainWnd::Notify(ui::Notification& notification)
     if (notification.type == "windowinit") {
         OnFirstPaint();
     } else if (notification.type == "click") {
-        OnClick(sender);
+        if (!OnProfileClick(name))
+            OnClick(sender);
     } else if (notification.type == "selectchanged") {
-        if (name == "device_select")
+        if (IsOperationTab(name))
+            OnOperationTab(sender, name);
+        else if (name == "device_select")
             for (ui::Control* parent = sender->GetParent(); parent; parent = parent->GetParent())
                 if (auto* entry = dynamic_cast<CDeviceOptionUI*>(parent)) {
                     OnEntrySelected(entry);

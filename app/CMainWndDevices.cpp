@@ -352,17 +352,3 @@ void CMainWnd::SelectNeighbour(int direction)
             return;
         }
 }
-
-void CMainWnd::SwitchProfile()
-{
-    CKestrelUSBDevice* device = CurrentDevice();
-    if (!device)
-        return;
-    device->LoadProfile();
-    device->ValidateMacroKeys();
-    device->ShowSettings();
-    device->WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
-    const int result = device->WriteMacros(device->GetMacroRecords());
-    Trace("main window: profile switched, macros written with result %d", result);
-    device->WriteKeyLights(0);
-}

@@ -13,6 +13,7 @@
 #include "app/widgets/CRedioMacroButtonUI.h"
 #include "app/widgets/CWndUI.h"
 #include "models/CKestrelUSBDevice.h"
+#include "profiles/CDeviceProfileUI.h"
 #include "ui/ControlFactory.h"
 
 #include <string>
@@ -59,6 +60,8 @@ ui::ControlFactory::Creator CreatorFor(std::string_view name)
         return Make<CDeviceOptionUI>();
     if (name == "CMpDevicePowerUI")
         return Make<CMpDevicePowerUI>();
+    if (name == "CDeviceProfileUI")
+        return Make<CDeviceProfileUI>();
     if (name == "CKestrelUSBDevice")
         return [] { return MakeDevice<CKestrelUSBDevice>(); };
     return [tag = std::string(ControlClassTag(name))] { return new PlaceholderContainer(tag); };
