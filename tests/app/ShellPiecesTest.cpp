@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "app/TrayMenuPlacement.h"
 #include "app/WorkerSlots.h"
+#include "app/widgets/CChartViewUI.h"
 #include "models/CKestrelUSBDevice.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
@@ -204,7 +205,12 @@ TEST(ControlClassTable, LayoutsNameEveryClass)
     }
     EXPECT_NE(window.FindAs<CDeviceOptionUI>("CDeviceOptionUI"), nullptr);
     EXPECT_NE(window.FindAs<CKestrelUSBDevice>("CKestrelUSBDevice"), nullptr);
-    EXPECT_EQ(window.Find("CCircleProgressUI")->GetClass(), "CircleProgressUI");
+    // The widgets built so far are themselves, with the class names they report.
+    EXPECT_EQ(window.Find("CCircleProgressUI")->GetClass(), "CircleProgress");
+    EXPECT_NE(window.FindAs<CChartViewUI>("CChartViewUI"), nullptr);
+    EXPECT_EQ(window.Find("CWndUI")->GetClass(), "Wnd");
+    EXPECT_EQ(window.Find("CCloudShareListItemUI")->GetClass(), "CloudShareListItemUI");
+    EXPECT_EQ(window.Find("CAudioRecordUI")->GetClass(), "AudioRecord");
     window.DestroyWindow();
     ui::ControlFactory::Instance().Clear();
 }
