@@ -14,14 +14,9 @@ bool CHandImgButtonUI::SetAttribute(std::string_view name, std::string_view valu
         Invalidate();
         return true;
     }
-    if (name == "deletenormalimage") {
-        deleteNormalImage_ = value;
+    // The pictures of a delete box the button does not offer.
+    if (name == "deletenormalimage" || name == "deletehotimage")
         return true;
-    }
-    if (name == "deletehotimage") {
-        deleteHotImage_ = value;
-        return true;
-    }
     return Button::SetAttribute(name, value);
 }
 

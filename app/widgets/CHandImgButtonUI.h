@@ -7,7 +7,7 @@
 // A button with a second picture over its status image ("handimage", in
 // image-text form) that tells its window when the pointer comes and goes
 // ("msenter", "msleave"). "deletenormalimage" and "deletehotimage" are
-// accepted and kept; the button offers no delete box.
+// accepted; the button offers no delete box.
 class CHandImgButtonUI : public ui::Button {
 public:
     std::string_view GetClass() const override { return "HandImgButton"; }
@@ -22,6 +22,4 @@ protected:
 
 private:
     std::string handImage_;
-    std::string deleteNormalImage_;
-    std::string deleteHotImage_;
 };
