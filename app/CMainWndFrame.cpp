@@ -208,12 +208,10 @@ void CMainWnd::OpenTrayMenu()
 
 void CMainWnd::OnMenuCommand(const std::string& name)
 {
-    if (name == "exit") {
-        CloseChildWindows();
+    if (name == "exit")
         Close(0);
-    } else if (name == "about_menu") {
+    else if (name == "about_menu")
         OpenAbout();
-    }
 }
 
 void CMainWnd::OpenAbout()

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <algorithm>
 
 namespace ui {
 
@@ -43,6 +44,16 @@ void QtFonts::SetSubstitutes(const std::string& face, const std::vector<std::str
         list << QString::fromStdString(family);
     QFont::removeSubstitutions(QString::fromStdString(face));
     QFont::insertSubstitutions(QString::fromStdString(face), list);
+QFont QtFonts::ToQFont(const FontInfo& font)
+{
+    QFont result;
+    if (!font.family.empty())
+        result.setFamily(QString::fromStdString(font.family));
+    result.setPixelSize(std::max(font.size, 1));
+    result.setBold(font.bold);
+    result.setUnderline(font.underline);
+    result.setItalic(font.italic);
+    return result;
 }
 
 } // namespace ui

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/FontInfo.h"
+
+#include <QFont>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,8 @@ public:
     // Text asking for `face` is drawn in the first of `families` that is
     // installed; the following ones give the glyphs it lacks.
     static void SetSubstitutes(const std::string& face, const std::vector<std::string>& families);
+    // The Qt font of a font table entry (its size in pixels).
+    static QFont ToQFont(const FontInfo& font);
 };
 
 } // namespace ui
