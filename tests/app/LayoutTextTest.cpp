@@ -51,16 +51,6 @@ void StartQt()
     (void)platform;
 }
 
-QFont ToQFont(const ui::FontInfo& font)
-{
-    QFont result;
-    result.setFamily(QString::fromStdString(font.family));
-    result.setPixelSize(std::max(font.size, 1));
-    result.setBold(font.bold);
-    result.setUnderline(font.underline);
-    return result;
-}
-
 TEST(InterfaceFaces, ResolveToTheNotoFamilies)
 {
     StartQt();
@@ -227,7 +217,7 @@ protected:
         const ui::Rect box = control.GetPos().Deflate(control.Scale(control.GetTextPadding()));
         if (box.Width() <= 0 || box.Height() <= 0)
             return;
-        const QFontMetrics metrics(ToQFont(manager.GetFont(control.GetFont())));
+        const QFontMetrics metrics(ui::QtFonts::ToQFont(manager.GetFont(control.GetFont())));
         const QString shown = QString::fromStdString(text);
         const unsigned style = control.GetTextStyle();
         const std::string where = layout + ": " + control.GetName() + " \"" + text + "\"";

@@ -44,6 +44,8 @@ void QtFonts::SetSubstitutes(const std::string& face, const std::vector<std::str
         list << QString::fromStdString(family);
     QFont::removeSubstitutions(QString::fromStdString(face));
     QFont::insertSubstitutions(QString::fromStdString(face), list);
+}
+
 QFont QtFonts::ToQFont(const FontInfo& font)
 {
     QFont result;
