@@ -32,19 +32,28 @@ bool SameName(std::string_view a, std::string_view b)
            });
 }
 
-std::vector<std::string> ReadLines(const std::string& path)
+// The file's lines; none for a missing file; nothing when a file is there
+// but cannot be read whole (a folder, too large, no read right), which a
+// write must then leave alone rather than replace with its own keys only.
+std::optional<std::vector<std::string>> ReadLines(const std::string& path)
 {
     std::vector<std::string> lines;
     struct stat info{};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxBytes)
-        return lines;
+    if (stat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? std::optional(lines) : std::nullopt;
+    if (!S_ISREG(info.st_mode) || info.st_size > kMaxBytes)
+        return std::nullopt;
     std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(line);
     }
+    if (file.bad())
+        return std::nullopt;
     return lines;
 }
 
@@ -105,7 +114,7 @@ bool Writable(std::string_view text, bool name)
 std::optional<std::string> Read(const std::string& path, std::string_view section, std::string_view key)
 {
     bool inSection = false;
-    for (const std::string& line : ReadLines(path)) {
+    for (const std::string& line : ReadLines(path).value_or(std::vector<std::string>{})) {
         if (const auto opened = SectionOf(line)) {
             inSection = SameName(*opened, section);
             continue;
@@ -124,7 +133,10 @@ bool Write(const std::string& path, std::string_view section,
     for (const auto& [key, value] : values)
         if (!Writable(key, true) || !Writable(value, false))
             return false;
-    std::vector<std::string> lines = ReadLines(path);
+    std::optional<std::vector<std::string>> read = ReadLines(path);
+    if (!read)
+        return false;
+    std::vector<std::string>& lines = *read;
     std::vector<bool> done(values.size(), false);
     // Where the section ends (after its last key line), or npos.
     size_t end = std::string::npos;

@@ -21,8 +21,9 @@ namespace IniFile {
 std::optional<std::string> Read(const std::string& path, std::string_view section, std::string_view key);
 
 // Sets the keys of the section (made when missing), in one write; false
-// when the file cannot be written (the old one then stays) or a name or
-// value holds a line break or a name holds "=" or "]".
+// when the file cannot be written (the old one then stays), when a file is
+// there that cannot be read (it is not replaced), or a name or value holds
+// a line break or a name holds "=" or "]".
 bool Write(const std::string& path, std::string_view section,
            const std::vector<std::pair<std::string, std::string>>& values);
 

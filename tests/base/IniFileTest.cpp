@@ -48,6 +48,14 @@ TEST(IniFile, RefusesWhatWouldBreakTheFileAndKeepsTheOldOne)
     EXPECT_FALSE(IniFile::Write(path, "SKIN]", {{"IMAGE", "a"}}));
     EXPECT_EQ(Contents(path), "[SKINIMAGE]\nIMAGE=a.png\n");
 
+    // A file that cannot be read whole (here: far larger than any settings
+    // file) is never replaced by the new keys alone.
+    const std::string large = folder / "large.ini";
+    const std::string lines = "[OTHER]\n" + std::string(2 * 1024 * 1024, ';') + "\n";
+    std::ofstream(large) << lines;
+    EXPECT_FALSE(IniFile::Write(large, "SKINIMAGE", {{"FLAGS", "1"}}));
+    EXPECT_EQ(Contents(large), lines);
+
     // A folder that is not there takes no file.
     EXPECT_FALSE(IniFile::Write(folder / "absent/main.ini", "SKINIMAGE", {{"FLAGS", "1"}}));
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
