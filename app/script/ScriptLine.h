@@ -16,11 +16,11 @@ enum class ScriptCommand {
     Text,
     Item,
     Key,
+    Menu,
     Answer,
     File,
     Expect,
     Screenshot,
-    Menu,
     Quit,
 };
 

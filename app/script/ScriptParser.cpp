@@ -35,6 +35,7 @@ constexpr std::array<CommandForm, 23> kForms = {{
     {"text", ScriptCommand::Text, ScriptCondition::Visible, "text NAME TEXT"},
     {"item", ScriptCommand::Item, ScriptCondition::Visible, "item NAME INDEX"},
     {"key", ScriptCommand::Key, ScriptCondition::Visible, "key NAME KEYNAME"},
+    {"menu", ScriptCommand::Menu, ScriptCondition::Visible, "menu ITEM"},
     {"answer", ScriptCommand::Answer, ScriptCondition::Visible, "answer yes|no|ok|cancel"},
     {"file", ScriptCommand::File, ScriptCondition::Visible, "file PATH|cancel"},
     {"expect-visible", ScriptCommand::Expect, ScriptCondition::Visible, "expect-visible NAME"},
@@ -46,7 +47,6 @@ constexpr std::array<CommandForm, 23> kForms = {{
     {"expect-selected", ScriptCommand::Expect, ScriptCondition::Selected, "expect-selected NAME"},
     {"expect-item", ScriptCommand::Expect, ScriptCondition::Item, "expect-item NAME INDEX"},
     {"screenshot", ScriptCommand::Screenshot, ScriptCondition::Visible, "screenshot FILE"},
-    {"menu", ScriptCommand::Menu, ScriptCondition::Visible, "menu ITEM"},
     {"quit", ScriptCommand::Quit, ScriptCondition::Visible, "quit"},
 }};
 
@@ -228,6 +228,11 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
         line.key = *stroke;
         return true;
     }
+    case ScriptCommand::Menu:
+        if (args.size() != 1 || args[0].quoted || args[0].text.empty())
+            return false;
+        line.text = args[0].text;
+        return true;
     case ScriptCommand::Answer: {
         if (args.size() != 1 || args[0].quoted)
             return false;
@@ -257,11 +262,6 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
         }
         return args.size() == 1 && control(0);
     case ScriptCommand::Screenshot:
-        if (args.size() != 1 || args[0].text.empty())
-            return false;
-        line.text = args[0].text;
-        return true;
-    case ScriptCommand::Menu:
         if (args.size() != 1 || args[0].text.empty())
             return false;
         line.text = args[0].text;

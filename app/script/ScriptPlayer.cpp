@@ -19,6 +19,16 @@ ui::EventLoop* Loop()
     return platform ? &platform->Loop() : nullptr;
 }
 
+// The open menu the user sees, or nullptr.
+ui::MenuWindow* OpenMenu()
+{
+    for (ui::WindowHandle handle : ui::WindowRegistry::Instance().AllWindows())
+        if (auto* menu = dynamic_cast<ui::MenuWindow*>(ui::WindowRegistry::Instance().Find(handle));
+            menu && menu->IsVisible())
+            return menu;
+    return nullptr;
+}
+
 ui::DialogAnswerer::BoxAnswer BoxAnswerOf(const std::string& word)
 {
     if (word == "yes")
@@ -135,6 +145,12 @@ void ScriptPlayer::RunNextLine()
     case ScriptCommand::WaitFor:
         PollWaitFor(line, Loop()->NowMs() + static_cast<uint64_t>(line.value));
         return;
+    case ScriptCommand::Menu:
+        // Without a menu open, the tray icon's menu: a right click on it.
+        if (!OpenMenu())
+            ui::PostMessage(services_.mainWindow, ui::Msg::TrayCallback, 0, ui::Msg::RightButtonUp);
+        PollMenu(line, Loop()->NowMs() + kMenuLimitMs);
+        return;
     case ScriptCommand::Quit:
         lineDone_ = true;
         Finish();
@@ -186,8 +202,6 @@ ScriptOutcome ScriptPlayer::Perform(const ScriptLine& line)
         return {};
     case ScriptCommand::Expect:
         return CheckNow(line);
-    case ScriptCommand::Menu:
-        return ChooseMenuItem(line.text);
     default:
         break;
     }
@@ -213,19 +227,6 @@ ScriptOutcome ScriptPlayer::Perform(const ScriptLine& line)
     default:
         return ScriptOutcome::Fail("a command the player does not know");
     }
-}
-
-ScriptOutcome ScriptPlayer::ChooseMenuItem(const std::string& item)
-{
-    // What the tray menu posts when the entry is chosen; the main window
-    // handles it once this line has ended, so a modal window it opens runs
-    // while the next lines play.
-    auto record = std::make_shared<ui::MenuCommandRecord>();
-    record->name = item;
-    if (!ui::PostMessage(services_.mainWindow, ui::Msg::MenuCommand, reinterpret_cast<ui::WParam>(record.get()), 0,
-                         record))
-        return ScriptOutcome::Fail("the main window is gone");
-    return {};
 }
 
 ScriptOutcome ScriptPlayer::Select(const ScriptLine& line, ui::Control& control, bool selected)
@@ -268,6 +269,34 @@ void ScriptPlayer::PollWaitFor(const ScriptLine& line, uint64_t deadline)
         return;
     }
     After(kPollMs, [this, &line, deadline] { PollWaitFor(line, deadline); });
+}
+
+void ScriptPlayer::PollMenu(const ScriptLine& line, uint64_t deadline)
+{
+    if (finished_)
+        return;
+    ui::MenuWindow* menu = OpenMenu();
+    if (!menu) {
+        if (Loop()->NowMs() >= deadline)
+            Fail(&line, "no menu opened within " + std::to_string(kMenuLimitMs) + " ms");
+        else
+            After(kPollMs, [this, &line, deadline] { PollMenu(line, deadline); });
+        return;
+    }
+    ui::PaintManager& manager = menu->GetPaintManager();
+    ui::Control* item = manager.GetRoot() ? manager.FindSubControlByName(manager.GetRoot(), line.text) : nullptr;
+    if (!item) {
+        Fail(&line, "the open menu has no item " + line.text);
+        return;
+    }
+    const ScriptOutcome clicked = ScriptActions::Click(*item, line.text);
+    if (finished_)
+        return;
+    if (!clicked.ok) {
+        Fail(&line, clicked.found);
+        return;
+    }
+    LineDone();
 }
 
 ui::DialogAnswerer::BoxAnswer ScriptPlayer::AnswerMessageBox(std::string_view text)

@@ -27,6 +27,8 @@ public:
     static constexpr uint32_t kPollMs = 20;
     // How long the main window may take to appear.
     static constexpr uint32_t kWindowLimitMs = 60000;
+    // How long a menu may take to open.
+    static constexpr uint32_t kMenuLimitMs = 5000;
 
     struct Services {
         ui::WindowHandle mainWindow;
@@ -70,8 +72,8 @@ private:
     void RunNextLine();
     ScriptOutcome Perform(const ScriptLine& line);
     ScriptOutcome Select(const ScriptLine& line, ui::Control& control, bool selected);
-    ScriptOutcome ChooseMenuItem(const std::string& item);
     void PollWaitFor(const ScriptLine& line, uint64_t deadline);
+    void PollMenu(const ScriptLine& line, uint64_t deadline);
     ScriptOutcome CheckNow(const ScriptLine& line);
     void LineDone();
     void MoveOnFromModal(size_t index);

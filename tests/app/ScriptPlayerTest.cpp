@@ -6,6 +6,7 @@
 #include "ui/DialogAnswerer.h"
 #include "ui/MenuWindow.h"
 #include "ui/Progress.h"
+#include "ui/WindowRegistry.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -260,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A click that opens a modal window (as "setbtn" does) returns only when
 // the window has closed: the lines after it play inside its loop, find its
 // controls before the main window's, and see a language text by its id or
-// its translation. A menu entry reaches the main window as the tray menu's.
+// its translation.
 TEST_F(ScriptPlayerTest, LinesGoOnInsideAModalWindowWhichComesFirst)
 {
     skin.Add("modal.xml", R"(<Window size="200,100"><VerticalLayout>
@@ -281,18 +282,11 @@ TEST_F(ScriptPlayerTest, LinesGoOnInsideAModalWindowWhichComesFirst)
         modal.Create(window.GetHandle(), "modal", ui::WindowStyle::Popup, 0, 0, 0, 200, 100);
         modal.ShowModal();
     };
-    std::vector<std::string> items;
-    window.onMessage = [&](ui::MessageId message, ui::WParam wParam, ui::LParam) -> ui::LResult {
-        if (message == ui::Msg::MenuCommand)
-            items.push_back(reinterpret_cast<const ui::MenuCommandRecord*>(wParam)->name);
-        return 0;
-    };
     Open();
-    EXPECT_EQ(Play("menu setwnd_menu\nclick go\nwait-text state ready_id 1000\nwait-text state Ready 1000\n"
+    EXPECT_EQ(Play("click go\nwait-text state ready_id 1000\nwait-text state Ready 1000\n"
                    "click go\nclick go"),
               0)
         << (reports.empty() ? "" : reports.front());
-    EXPECT_EQ(items, std::vector<std::string>{"setwnd_menu"});
     EXPECT_EQ(modal.finalMessages, 1) << "the second click went to the modal window";
     EXPECT_EQ(mainClicks, 2) << "the first and the third to the main window";
 }
@@ -346,6 +340,45 @@ TEST_F(ScriptPlayerTest, ProgramEndingUnderTheScriptFailsAtItsLine)
     player->ProgramEnded();
     EXPECT_EQ(player->ExitCode(), 0);
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ScriptPlayerTest, MenuLineOpensTheTrayMenuAndChoosesItsItem)
+{
+    skin.Add("menu.xml", R"(<Window size="120,64"><Menu name="m" itemheight="30">
+        <MenuElement name="first" text="first"/><MenuElement name="second" text="second"/></Menu></Window>)");
+    std::vector<std::string> chosen;
+    int trayClicks = 0;
+    window.onMessage = [&](ui::MessageId message, ui::WParam wParam, ui::LParam lParam) -> ui::LResult {
+        // As the main window does: the menu opens a little after the click.
+        if (message == ui::Msg::TrayCallback && lParam == ui::Msg::RightButtonUp) {
+            ++trayClicks;
+            auto timer = std::make_shared<ui::EventLoop::TimerId>();
+            *timer = Loop().StartTimer(10, [this, timer] {
+                Loop().StopTimer(*timer);
+                ui::MenuWindow::Open(window.GetHandle(), "menu.xml", {100, 100}, 0);
+            });
+        } else if (message == ui::Msg::MenuCommand) {
+            chosen.push_back(reinterpret_cast<const ui::MenuCommandRecord*>(wParam)->name);
+        }
+        return 0;
+    };
+    Open();
+    EXPECT_EQ(Play("menu second\nmenu first"), 0) << (reports.empty() ? "" : reports[0]);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"second", "first"}));
+    EXPECT_EQ(trayClicks, 2);
+
+    EXPECT_EQ(Play("menu third"), 1);
+    EXPECT_EQ(reports.back(), "test.script:1: menu third\n  found: the open menu has no item third");
+    for (ui::WindowHandle handle : ui::WindowRegistry::Instance().AllWindows())
+        if (auto* menu = dynamic_cast<ui::MenuWindow*>(ui::WindowRegistry::Instance().Find(handle)))
+            menu->DestroyWindow();
+}
+
+TEST_F(ScriptPlayerTest, MenuThatNeverOpensFailsTheLine)
+{
+    Open();
+    EXPECT_EQ(Play("menu about_menu"), 1);
+    EXPECT_EQ(reports, std::vector<std::string>{"test.script:1: menu about_menu\n  found: no menu opened within 5000 ms"});
 }
 
 } // namespace
