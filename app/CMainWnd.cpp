@@ -10,6 +10,7 @@
 #include "app/SettingsStore.h"
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
+#include "lighting/CLightControlUI.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/Control.h"
 #include "ui/LayoutBuilder.h"
@@ -57,6 +58,8 @@ ui::Control* CMainWnd::CreateControl(std::string_view tag)
         return CreateDevicePage(row->tag);
     if (row->tag == "DeviceProfile")
         return new CDeviceProfileUI;
+    if (row->tag == "LightControl")
+        return new CLightControlUI;
     return new PlaceholderContainer(std::string(row->tag));
 }
 
@@ -82,12 +85,13 @@ void CMainWnd::OnFirstPaint()
         services_.link->Broadcast(MessageNames::kLightOwner, 1, 1);
     ApplyLanguage(LanguageConfig::StoredIndex(SettingsStore(), LanguageConfig::DefaultPath()));
     entries_ = std::make_shared<DeviceEntryTable>();
-    CreateFirstPageSets();
+    // The lighting pages write it into the devices' settings records.
     if (ui::Platform* platform = ui::Platform::Current()) {
         const ui::Rect screen = platform->ScreenNearest(GetWindowRect()).rect;
         screenWidth_ = screen.Width();
         screenHeight_ = screen.Height();
     }
+    CreateFirstPageSets();
     ShowWindow(false);
     workers_.Create(GetHandle());
     if (services_.startDetection) {
@@ -109,6 +113,8 @@ void CMainWnd::Notify(ui::Notification& notification)
     Trace("main window: %s %s", notification.type.c_str(), name.c_str());
     if (notification.type == "windowinit") {
         OnFirstPaint();
+    } else if (OnLightPageNotify(notification)) {
+        return;
     } else if (notification.type == "click") {
         if (!OnProfileClick(name))
             OnClick(sender);

@@ -3,6 +3,8 @@
 #include "app/CDeviceOptionUI.h"
 #include "app/CMpDevicePowerUI.h"
 #include "app/PlaceholderContainer.h"
+#include "lighting/CLightControlUI.h"
+#include "lighting/LightPreviewUI.h"
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/ControlFactory.h"
@@ -29,10 +31,14 @@ void RegisterControlClasses()
             creator = [] { return new CMpDevicePowerUI; };
         else if (name == "CDeviceProfileUI")
             creator = [] { return new CDeviceProfileUI; };
+        else if (name == "CLightControlUI")
+            creator = [] { return new CLightControlUI; };
         else if (name == "CKestrelUSBDevice")
             creator = [] { return MakeDevice<CKestrelUSBDevice>(); };
         else
             creator = [tag = std::string(ControlClassTag(name))] { return new PlaceholderContainer(tag); };
         factory.Register(std::string(name), std::move(creator));
     }
+    // The program's own widgets beside the product's classes.
+    factory.Register("LightPreview", [] { return new LightPreviewUI; });
 }

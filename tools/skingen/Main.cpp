@@ -3,6 +3,7 @@
 // after changing a drawing. --scale 2 renders the double-density set.
 
 #include "tools/skingen/DeviceGlyphs.h"
+#include "tools/skingen/LightingGlyphs.h"
 #include "tools/skingen/Pictures.h"
 #include "tools/skingen/SkinPainter.h"
 #include "tools/skingen/WindowGlyphs.h"
@@ -63,6 +64,10 @@ std::vector<SkinImage> AllImages()
     {"common/nodevice.png", 200, 120, 200, skin::DrawNoDevicePicture},
     {"icon/veltrane.png", 256, 256, 64, skin::DrawProgramIcon},
     {"icon/veltrane_tray.png", 32, 32, 64, skin::DrawProgramIcon},
+    {"common/light/slider_track.png", 16, 32, 16, [](QPainter& p) { skin::DrawSliderBand(p, skin::kBorder); }},
+    {"common/light/slider_fill.png", 16, 32, 16, [](QPainter& p) { skin::DrawSliderBand(p, skin::kAccent); }},
+    {"common/light/slider_fill_disabled.png", 16, 32, 16,
+     [](QPainter& p) { skin::DrawSliderBand(p, skin::kDisabled); }},
     };
     for (const DeviceIcon& icon : kDeviceIcons) {
         const std::string base = std::string("common/device_ico/") + icon.stem;
