@@ -239,8 +239,11 @@ void CKestrelUSBDevice::BindLightPage()
 
 void CKestrelUSBDevice::ShowLightPage()
 {
-    if (lightPage_)
-        lightPage_->ShowLightInfo(LightState());
+    if (!lightPage_)
+        return;
+    lightPage_->ShowLightInfo(LightState());
+    // Only the keyboard's music mode shows this section.
+    lightPage_->ShowAudioLightInfo(profile_->GetAudioLightInfo());
 }
 
 void CKestrelUSBDevice::BindProfileList()

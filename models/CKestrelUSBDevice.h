@@ -236,7 +236,8 @@ protected:
     // preset documents. Runs before BindProfileList, so the loaded profile
     // shows in it.
     void BindLightPage();
-    // The light state on the lighting page.
+    // The light state and the profile's music-lighting record on the
+    // lighting page.
     void ShowLightPage();
 
     // One light mode of a class: its effect and the ticks per step by

@@ -42,6 +42,9 @@ protected:
     {
         if (ui::Control* control = Control(name))
             Expect(ScriptActions::ChooseItem(*control, std::string(name), row));
+        // The closed drop-down goes away on the loop, as it would between
+        // two choices of the user.
+        Loop().RunPending();
     }
     void Slide(std::string_view name, int value)
     {
