@@ -143,6 +143,8 @@ void CLightControlUI::ShowLightInfo(const LightInfoRecord& record)
     SetPaletteColor(OpaqueColour(record.red, record.green, record.blue));
     SetSevenColor(record.multiColor != 0);
     SetSubMode(record.subMode);
+    // The keyboard's colour-set list shows the record's group too.
+    SetCustomGroup(record.customGroup);
     SetDirection(record.direction);
     ApplyModeLayout(deviceKind_, record.mode);
 }

@@ -5,6 +5,7 @@
 #include "lighting/LightTarget.h"
 #include "ui/Notification.h"
 #include "ui/Option.h"
+#include "ui/PaintManager.h"
 
 #include <charconv>
 
@@ -100,12 +101,20 @@ bool CLightControlUI::HandleNotification(LightTarget& device, const ui::Notifica
         OnPresetColour(device, n);
         return true;
     }
-    if (type == "killfocus") {
-        for (int channel = 0; channel < 3; ++channel)
-            if (edits_[static_cast<size_t>(channel)] == notification.sender) {
+    if (type == "killfocus" || type == "return") {
+        for (int channel = 0; channel < 3; ++channel) {
+            if (edits_[static_cast<size_t>(channel)] != notification.sender)
+                continue;
+            // Return finishes the entry as leaving the edit does: the focus
+            // goes, and the edit's "killfocus" stores it once.
+            if (type == "return") {
+                if (ui::PaintManager* manager = notification.sender->GetManager())
+                    manager->SetFocus(nullptr);
+            } else {
                 OnColourEdited(device, channel);
-                return true;
             }
+            return true;
+        }
     }
     return false;
 }

@@ -190,6 +190,23 @@ INSTANTIATE_TEST_SUITE_P(LightPage, ColourEdit,
                                            EditCase{"leading_zeros", "007", 7, "7"}),
                          CaseName());
 
+TEST_F(LightPage, ReturnInAColourEditStoresTheEntryOnceAndLeavesTheEdit)
+{
+    OpenWithConnectedMouse();
+    Start(Current(), Record(kMouseBreathing, 4, 2, {10, 20, 30}));
+    ui::Control* edit = In(Current(), "deng_edit_B");
+    ASSERT_NE(edit, nullptr);
+    edit->GetManager()->SetFocus(edit);
+    edit->SetText("300");
+    const int records = Current()->profileRecords;
+
+    EXPECT_TRUE(ScriptActions::PressKey(*edit, "deng_edit_B", ScriptKeyStroke{static_cast<int>(ui::Key::Return), 0, ""}).ok);
+    EXPECT_EQ(StoredLight().blue, 255);
+    EXPECT_EQ(EditText("deng_edit_B"), "255");
+    EXPECT_EQ(Current()->profileRecords, records + 1) << "the edit's focus went once";
+    EXPECT_NE(edit->GetManager()->GetFocus(), edit);
+}
+
 TEST_F(LightPage, KeyboardModesShowTheirListsAndTheSecondaryChoicesKeepSynchronisedLighting)
 {
     devices.Plug("keyboard");
@@ -198,7 +215,10 @@ TEST_F(LightPage, KeyboardModesShowTheirListsAndTheSecondaryChoicesKeepSynchroni
     Loop().AdvanceBy(1000);
     CountingDevice& keyboard = *Current();
     ASSERT_EQ(&keyboard, Keyboard());
-    Start(&keyboard, Record(1, 4, 2, {255, 0, 0}));
+    LightInfoRecord start = Record(1, 4, 2, {255, 0, 0});
+    start.customGroup = 4;
+    Start(&keyboard, start);
+    EXPECT_EQ(Page(&keyboard).GetCustomGroup(), 4) << "the colour-set list shows the record's group";
 
     Choose("light_combo_modeSelect", kKeyboardGameKeys);
     EXPECT_TRUE(In(&keyboard, "light_combo_ZZCCmodeSelectLayout")->IsVisible());
