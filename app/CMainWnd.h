@@ -186,11 +186,13 @@ private:
     int screenHeight_ = 0;
     // The devices that show a game's lighting since the last restore, each
     // with whether a game message with wParam 0 saved the mode it returns to
-    // (in its light state's last byte). The selection may change meanwhile:
-    // each device gets back its own mode.
+    // (in its light state's last byte), and the mode it showed before the
+    // first message. The selection may change meanwhile: each device gets
+    // back its own mode.
     struct GameLitDevice {
         CKestrelUSBDevice* device;
         bool modeSaved;
+        uint8_t modeBefore;
     };
     std::vector<GameLitDevice> gameLitDevices_;
 

@@ -80,13 +80,14 @@ void CMainWnd::OnGameEvent(ui::MessageId message, ui::WParam wParam, ui::LParam 
     CKestrelUSBDevice* device = CurrentDevice();
     CLightControlUI* page = device ? device->LightPage() : nullptr;
     if (page) {
+        const uint8_t modeBefore = device->LightState().mode;
         const CLightControlUI::GameLighting shown =
             page->ShowGameLighting(*device, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam));
         if (shown != CLightControlUI::GameLighting::Ignored) {
             auto lit = std::find_if(gameLitDevices_.begin(), gameLitDevices_.end(),
                                     [device](const GameLitDevice& each) { return each.device == device; });
             if (lit == gameLitDevices_.end())
-                lit = gameLitDevices_.insert(gameLitDevices_.end(), {device, false});
+                lit = gameLitDevices_.insert(gameLitDevices_.end(), {device, false, modeBefore});
             if (shown == CLightControlUI::GameLighting::ShownAndSaved)
                 lit->modeSaved = true;
         }
@@ -102,10 +103,10 @@ void CMainWnd::RestoreGameLighting()
     gameLitDevices_.clear();
     if (lit.empty())
         if (CKestrelUSBDevice* device = CurrentDevice())
-            lit.push_back({device, false});
+            lit.push_back({device, false, device->LightState().mode});
     for (const GameLitDevice& each : lit)
         if (CLightControlUI* page = each.device->LightPage())
-            page->RestoreGameLighting(*each.device, each.modeSaved);
+            page->RestoreGameLighting(*each.device, each.modeSaved, each.modeBefore);
 }
 
 void CMainWnd::OnPowerBroadcast(ui::WParam event)

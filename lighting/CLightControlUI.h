@@ -116,8 +116,9 @@ public:
     enum class GameLighting { Ignored, Shown, ShownAndSaved };
     GameLighting ShowGameLighting(LightTarget& device, int64_t effect, int64_t mode);
     // The game's lighting ends: with a mode saved since the last restore the
-    // device returns to it, else it keeps its mode; either is stored again.
-    void RestoreGameLighting(LightTarget& device, bool modeSaved);
+    // device returns to it, else to `modeBefore`, the mode it showed before
+    // the game's first message; either is stored again.
+    void RestoreGameLighting(LightTarget& device, bool modeSaved, uint8_t modeBefore);
 
 private:
     void FindControls();

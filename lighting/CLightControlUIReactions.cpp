@@ -258,13 +258,12 @@ CLightControlUI::GameLighting CLightControlUI::ShowGameLighting(LightTarget& dev
     return effect == 0 ? GameLighting::ShownAndSaved : GameLighting::Shown;
 }
 
-void CLightControlUI::RestoreGameLighting(LightTarget& device, bool modeSaved)
+void CLightControlUI::RestoreGameLighting(LightTarget& device, bool modeSaved, uint8_t modeBefore)
 {
     LightInfoRecord record = device.LightState();
     // Without a mode saved since the last restore the saved byte is stale
-    // (or was never set): the device keeps the mode it shows.
-    if (modeSaved)
-        record.mode = record.savedMode;
+    // (or was never set): the user's own mode comes back instead.
+    record.mode = modeSaved ? record.savedMode : modeBefore;
     SetMode(record.mode);
     device.SetSyncLighting(0);
     StoreAndApplyLight(device, record);
