@@ -96,6 +96,17 @@ TEST_F(LightPage, ChoosingAModeStoresItWritesTheSettingsAndTheDeviceShowsIt)
     EXPECT_EQ(dots->Dots()[0], (LedColour{0, 153, 255, 255})) << "the page's LED dots show the frame";
 }
 
+TEST_F(LightPage, TheLedDotsFollowARunningEffect)
+{
+    OpenWithConnectedMouse();
+    Start(Current(), Record(kMouseBreathing, 4, 4, {0, 153, 255}));
+    const auto* dots = In<LightPreviewUI>(Current(), "light_effect_preview");
+    ASSERT_NE(dots, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !dots->Dots().empty(); }));
+    const std::vector<LedColour> first = dots->Dots();
+    EXPECT_TRUE(RunUntil([&] { return dots->Dots() != first; })) << "breathing changes the dots as it runs";
+}
+
 TEST_F(LightPage, SlidersAndDirectionStoreTheirStep)
 {
     OpenWithConnectedMouse();
