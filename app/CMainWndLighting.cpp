@@ -80,14 +80,16 @@ void CMainWnd::OnGameEvent(ui::MessageId message, ui::WParam wParam, ui::LParam 
     CKestrelUSBDevice* device = CurrentDevice();
     CLightControlUI* page = device ? device->LightPage() : nullptr;
     if (page) {
-        const uint8_t modeBefore = device->LightState().mode;
+        // A game's message after another one saves the device's own mode,
+        // not the lighting the first one showed.
+        auto lit = std::find_if(gameLitDevices_.begin(), gameLitDevices_.end(),
+                                [device](const GameLitDevice& each) { return each.device == device; });
+        const uint8_t ownMode = lit != gameLitDevices_.end() ? lit->modeBefore : device->LightState().mode;
         const CLightControlUI::GameLighting shown =
-            page->ShowGameLighting(*device, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam));
+            page->ShowGameLighting(*device, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam), ownMode);
         if (shown != CLightControlUI::GameLighting::Ignored) {
-            auto lit = std::find_if(gameLitDevices_.begin(), gameLitDevices_.end(),
-                                    [device](const GameLitDevice& each) { return each.device == device; });
             if (lit == gameLitDevices_.end())
-                lit = gameLitDevices_.insert(gameLitDevices_.end(), {device, false, modeBefore});
+                lit = gameLitDevices_.insert(gameLitDevices_.end(), {device, false, ownMode});
             if (shown == CLightControlUI::GameLighting::ShownAndSaved)
                 lit->modeSaved = true;
         }

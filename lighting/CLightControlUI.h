@@ -111,10 +111,11 @@ public:
     void StoreAndApplyLight(LightTarget& device, const LightInfoRecord& record);
 
     // A game asks for light mode `mode` with effect selector `effect`
-    // (0 also remembers the mode to return to). A selector above 2, or a
-    // mode outside the device's list, shows nothing.
+    // (0 also remembers `ownMode`, the device's mode before any game's
+    // lighting, as the mode to return to). A selector above 2, or a mode
+    // outside the device's list, shows nothing.
     enum class GameLighting { Ignored, Shown, ShownAndSaved };
-    GameLighting ShowGameLighting(LightTarget& device, int64_t effect, int64_t mode);
+    GameLighting ShowGameLighting(LightTarget& device, int64_t effect, int64_t mode, uint8_t ownMode);
     // The game's lighting ends: with a mode saved since the last restore the
     // device returns to it, else to `modeBefore`, the mode it showed before
     // the game's first message; either is stored again.

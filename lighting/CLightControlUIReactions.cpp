@@ -243,7 +243,8 @@ void CLightControlUI::OnColourEdited(LightTarget& device, int channel)
 
 // Game event lighting.
 
-CLightControlUI::GameLighting CLightControlUI::ShowGameLighting(LightTarget& device, int64_t effect, int64_t mode)
+CLightControlUI::GameLighting CLightControlUI::ShowGameLighting(LightTarget& device, int64_t effect, int64_t mode,
+                                                               uint8_t ownMode)
 {
     // A mode the device does not have would light it with nothing.
     if (effect < 0 || effect > 2 || mode < 0 || mode > 255 || !device.HasLightMode(static_cast<int>(mode)))
@@ -252,7 +253,7 @@ CLightControlUI::GameLighting CLightControlUI::ShowGameLighting(LightTarget& dev
     SetMode(static_cast<int>(mode));
     LightInfoRecord record = device.LightState();
     if (effect == 0)
-        record.savedMode = record.mode >= 1 && record.mode <= kHighestSavedMode ? record.mode : 1;
+        record.savedMode = ownMode >= 1 && ownMode <= kHighestSavedMode ? ownMode : 1;
     record.mode = static_cast<uint8_t>(mode);
     StoreAndApplyLight(device, record);
     return effect == 0 ? GameLighting::ShownAndSaved : GameLighting::Shown;

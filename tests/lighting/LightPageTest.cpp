@@ -281,6 +281,15 @@ TEST_F(LightPage, AGameEventShowsItsModeOnThePageAndTheSavedModeComesBack)
     Post(ids.gameEvents[1], 1, 31);
     EXPECT_EQ(keyboard.Driver().LightState().mode, 1);
     EXPECT_EQ(Page(&keyboard).GetMode(), 1);
+
+    // A kill's lighting, then a start: the start saves the keyboard's own
+    // mode, not the kill's, and that comes back.
+    Start(&keyboard, Record(5, 4, 2, {255, 0, 0}));
+    Post(ids.gameEvents[2], 1, 9);
+    Post(ids.gameEvents[0], 0, 7);
+    EXPECT_EQ(keyboard.Driver().LightState().savedMode, 5);
+    Loop().AdvanceBy(CMainWnd::kGameLightingMs);
+    EXPECT_EQ(StoredLight().mode, 5);
 }
 
 TEST_F(LightPage, TheSynchroniseButtonShowsWhileTwoDevicesAreThere)
