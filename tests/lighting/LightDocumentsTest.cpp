@@ -6,6 +6,7 @@
 #include "tests/support/TempFolder.h"
 #include "ui/ResourceManager.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
@@ -104,7 +105,7 @@ TEST(ShippedPresets, EachKindListsTheModesOfItsLayoutTable)
     }
 }
 
-TEST(ShippedPresets, EveryTextOfThePageIsInEnglishAndChinese)
+TEST(ShippedPresets, EveryTextOfThePageIsInEveryLanguage)
 {
     std::set<std::string> ids;
     for (int index = 0; index < 4; ++index)
@@ -128,7 +129,12 @@ TEST(ShippedPresets, EveryTextOfThePageIsInEnglishAndChinese)
     ui::ResourceManager& resources = ui::ResourceManager::Instance();
     resources.Reset();
     resources.SetSkinFolder(kSource + "/skin/");
-    for (const char* file : {"lan_en.xml", "lan_cn.xml"}) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(kSource + "/skin/"))
+        if (entry.path().filename().string().starts_with("lan_"))
+            files.push_back(entry.path().filename().string());
+    ASSERT_GE(files.size(), 2u);
+    for (const std::string& file : files) {
         ASSERT_TRUE(resources.LoadLanguage(file)) << file;
         for (const std::string& id : ids) {
             const std::string* translated = resources.Language().Find(id);
