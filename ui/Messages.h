@@ -42,8 +42,6 @@ constexpr MessageId RegisteredLast = 0xFFFF;
 // The program's own messages.
 constexpr MessageId TrayCallback = 1025;      // wParam icon id, lParam mouse message
 constexpr MessageId InputHookSwitch = 1054;   // wParam 0 remove, 1 install
-// The audio capture has analysed blocks waiting (posted once until they are taken).
-constexpr MessageId AudioBlocksReady = 1126;
 constexpr MessageId MenuCommand = 1145;       // wParam: const MenuCommandRecord*
 constexpr MessageId ShowProgress = 3072;
 constexpr MessageId LanguageChanged = 3089;   // wParam language index

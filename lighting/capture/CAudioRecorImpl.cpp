@@ -60,5 +60,5 @@ void CAudioRecorImpl::Wake()
 {
     const ui::WindowHandle receiver{receiver_.load()};
     if (receiver)
-        ui::PostMessage(receiver, ui::Msg::AudioBlocksReady);
+        ui::PostMessage(receiver, CAudioRecorImpl::kBlocksReady);
 }

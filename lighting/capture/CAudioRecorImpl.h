@@ -2,6 +2,7 @@
 
 #include "lighting/capture/CAudioManager.h"
 
+#include "ui/Messages.h"
 #include "ui/WindowHandle.h"
 
 #include <cstdint>
@@ -11,8 +12,8 @@
 // handle's id), 1 starts the capture, 2 stops it. The receiver gets each
 // spectrum as a sent copy-data message with dwData 1 (2000 bytes), a notice
 // with dwData 4 before a start and 3 before a stop (2000 bytes announced, no
-// data). Blocks come over a posted AudioBlocksReady, on which the receiver
-// calls DeliverPending.
+// data). Analysed blocks are announced by posting kBlocksReady (once until
+// they are taken), on which the receiver calls DeliverPending.
 class CAudioRecorImpl {
 public:
     static constexpr int kControlKey = 9963;
@@ -22,6 +23,7 @@ public:
     static constexpr uintptr_t kSpectrumBlock = 1;
     static constexpr uintptr_t kStopNotice = 3;
     static constexpr uintptr_t kStartNotice = 4;
+    static constexpr ui::MessageId kBlocksReady = 1126;
 
     static CAudioRecorImpl& Instance();
 

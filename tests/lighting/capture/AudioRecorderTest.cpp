@@ -53,7 +53,7 @@ protected:
         window = std::make_unique<uitest::TestWindow>("w.xml");
         handle = window->Open();
         window->onMessage = [this](ui::MessageId id, ui::WParam wParam, ui::LParam lParam) -> ui::LResult {
-            if (id == ui::Msg::AudioBlocksReady) {
+            if (id == CAudioRecorImpl::kBlocksReady) {
                 ++wakes;
                 recorder.DeliverPending();
             } else if (id == ui::Msg::CopyData) {
