@@ -12,7 +12,6 @@ namespace {
 const QColor kSuccess{0x2E, 0xC2, 0x7E};
 const QColor kWarning{0xF5, 0xA5, 0x24};
 const QColor kError{0xE5, 0x48, 0x4D};
-const QColor kDisabled{0x66, 0x66, 0x66};
 
 void DrawTick(QPainter& painter, const QColor& colour, qreal width)
 {
