@@ -9,6 +9,8 @@
 #include "app/PlaceholderContainer.h"
 #include "app/SettingsStore.h"
 #include "base/Trace.h"
+#include "keys/CKeySetControlUI.h"
+#include "keys/WindowKeyHook.h"
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/Control.h"
@@ -27,7 +29,10 @@ std::atomic<uint64_t> g_published{0};
 
 } // namespace
 
-CMainWnd::CMainWnd(Services services) : services_(services), ids_(RegisteredMessages::Register()) {}
+CMainWnd::CMainWnd(Services services)
+    : services_(services), ids_(RegisteredMessages::Register()), hook_(std::make_unique<WindowKeyHook>())
+{
+}
 
 CMainWnd::~CMainWnd()
 {
@@ -57,6 +62,8 @@ ui::Control* CMainWnd::CreateControl(std::string_view tag)
         return CreateDevicePage(row->tag);
     if (row->tag == "DeviceProfile")
         return new CDeviceProfileUI;
+    if (row->tag == "KeySetControl")
+        return new CKeySetControlUI;
     return new PlaceholderContainer(std::string(row->tag));
 }
 
@@ -109,6 +116,8 @@ void CMainWnd::Notify(ui::Notification& notification)
     Trace("main window: %s %s", notification.type.c_str(), name.c_str());
     if (notification.type == "windowinit") {
         OnFirstPaint();
+    } else if (OnKeysNotify(notification, name)) {
+        return;
     } else if (notification.type == "click") {
         if (!OnProfileClick(name))
             OnClick(sender);
@@ -184,10 +193,19 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
         SendToolReport();
         return true;
     }
+    if (message == ids_.hook[0]) {
+        OnCapturedKey(wParam, lParam);
+        return true;
+    }
     switch (message) {
     case ui::Msg::Activate:
         SetDevicesActive(wParam != 0 ? 1 : 0);
+        if (wParam == 0)
+            StopKeyCapture();
         return false;
+    case ui::Msg::InputHookSwitch:
+        OnInputHookSwitch(wParam);
+        return true;
     case ui::Msg::MouseHover:
         SetDevicesActive(1);
         return false;
@@ -267,6 +285,7 @@ void CMainWnd::OnDestroy()
 {
     // Before any control goes: the device threads run device code and post
     // to this window until they have stopped.
+    hook_.Stop();
     for (CKestrelUSBDevice* device : AllDevices())
         device->StopThreads();
     if (tray_) {

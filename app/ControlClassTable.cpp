@@ -3,6 +3,8 @@
 #include "app/CDeviceOptionUI.h"
 #include "app/CMpDevicePowerUI.h"
 #include "app/PlaceholderContainer.h"
+#include "keys/CKeySetControlUI.h"
+#include "keys/CMacroControlUI.h"
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/ControlFactory.h"
@@ -29,6 +31,10 @@ void RegisterControlClasses()
             creator = [] { return new CMpDevicePowerUI; };
         else if (name == "CDeviceProfileUI")
             creator = [] { return new CDeviceProfileUI; };
+        else if (name == "CKeySetControlUI")
+            creator = [] { return new CKeySetControlUI; };
+        else if (name == "CMacroControlUI")
+            creator = [] { return new CMacroControlUI; };
         else if (name == "CKestrelUSBDevice")
             creator = [] { return MakeDevice<CKestrelUSBDevice>(); };
         else

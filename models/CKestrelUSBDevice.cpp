@@ -219,6 +219,7 @@ void CKestrelUSBDevice::BindPageControls()
 {
     page_.Bind(this);
     BindProfileList();
+    BindKeyPages();
 }
 
 void CKestrelUSBDevice::BindProfileList()
@@ -291,12 +292,16 @@ int CKestrelUSBDevice::LoadProfile()
 {
     if (!OpenProfileFiles())
         return 0;
+    keyAssignments_ = profile_->GetKeyList();
     ApplyLightSettings();
     return 1;
 }
 
-void CKestrelUSBDevice::ShowSettings() {}
-void CKestrelUSBDevice::ValidateMacroKeys() {}
+void CKestrelUSBDevice::ShowSettings()
+{
+    ShowSelectedKey();
+}
+
 void CKestrelUSBDevice::ReloadProfile() {}
 
 std::vector<int> CKestrelUSBDevice::GetMacroRecords()
@@ -377,10 +382,6 @@ AudioLightInfoRecord CKestrelUSBDevice::GetAudioLightRecord()
     return audioLightRecord_;
 }
 
-void CKestrelUSBDevice::SelectKey(int index)
-{
-    selectedKey_ = index;
-}
 
 void CKestrelUSBDevice::SetMusicLevels(const int*, int) {}
 void CKestrelUSBDevice::SetExternalValues(const int*, int) {}

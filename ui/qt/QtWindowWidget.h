@@ -15,6 +15,7 @@ public:
     QtWindowWidget(QtWindowHost& host, Qt::WindowFlags flags);
     // The host is going; events that still arrive are ignored.
     void Detach() { host_ = nullptr; }
+    QtWindowHost* Host() const { return host_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
