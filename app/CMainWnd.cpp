@@ -215,6 +215,19 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
     case ui::Msg::PowerBroadcast:
         OnPowerBroadcast(wParam);
         return true;
+    // The window manager's close (Alt+F4, a task bar's close) does what the
+    // close button does, even while the system sleeps.
+    case ui::Msg::SysCommand:
+        if ((wParam & 0xFFF0) != ui::SysCommand::Close)
+            return false;
+        HideToTray();
+        return true;
+    // Every way of ending the program (the tray menu's "exit", SIGTERM and
+    // SIGINT) comes here; the default handling then destroys the window.
+    case ui::Msg::Close:
+        Trace("main window: shutting down");
+        CloseChildWindows();
+        return false;
     case ui::Msg::Destroy:
         OnDestroy();
         return true;
@@ -293,7 +306,11 @@ void CMainWnd::OnDestroy()
         tray_.reset();
     }
     ShowWindow(false);
+    // Companion programs may drive the lighting from now on.
+    if (services_.link && lightControl_)
+        services_.link->Broadcast(MessageNames::kLightOwner, 1, 0);
     workers_.StopAll();
     g_published.store(0);
+    Trace("main window: worker threads stopped");
     ui::PostQuitMessage(0);
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,8 @@ private:
     std::vector<CKestrelUSBDevice*> headsets_;
     std::vector<CMpDevicePowerUI*> powerWidgets_;
     std::vector<CDeviceOptionUI*> selectorEntries_;
+    // Device kind rows whose page layout the skin lacks (traced once).
+    std::set<int> pagelessKinds_;
     int selectedEntry_ = -1;
 
     // The settings, about, colour palette and music lighting windows while

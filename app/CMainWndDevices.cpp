@@ -9,7 +9,10 @@
 #include "device/driver/EntryTimerPlan.h"
 #include "ui/Combo.h"
 #include "ui/LayoutBuilder.h"
+#include "ui/ResourceManager.h"
 #include "ui/TabLayout.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -94,6 +97,13 @@ bool CMainWnd::CreatePageSet(size_t entryIndex, int variant)
         return false;
     const DeviceKindRow& kindInfo = kDeviceKinds[static_cast<size_t>(kindRow)];
     const DevicePageRow& pageInfo = kDevicePages[static_cast<size_t>(kindRow)];
+    // A device whose page the skin does not have yet gets no selector entry;
+    // each interface of it arrives again on every plug, so say it once.
+    if (!std::filesystem::is_regular_file(ui::ResourceManager::Instance().ResolvePath(pageInfo.pageLayout))) {
+        if (pagelessKinds_.insert(kindRow).second)
+            Trace("main window: %s has no page yet; it is not shown", kindInfo.folderName);
+        return false;
+    }
 
     ui::LayoutBuilder builder;
     std::unique_ptr<ui::Control> powerBuilt(builder.Build("XML\\CustomControlXML\\MpDevicePower.xml", &manager_, this));

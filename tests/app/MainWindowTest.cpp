@@ -344,6 +344,17 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, FitToMonitor,
                                            MonitorCase{"just_below", 1500, 1080, 96, 1000, 640}),
                          CaseName());
 
+// The window manager's close (Alt+F4) arrives as the system menu's close.
+TEST_F(MainWindowFixture, WindowManagerCloseHidesToTheTray)
+{
+    OpenAndWaitForScan();
+    Post(ui::Msg::SysCommand, ui::SysCommand::Close, 0);
+    EXPECT_FALSE(window->IsVisible());
+    EXPECT_FALSE(window->IsDestroyed());
+    EXPECT_FALSE(Loop().IsQuitting());
+    EXPECT_TRUE(window->Workers().IsRunning(WorkerSlots::kDetectionSlot));
+}
+
 TEST_F(MainWindowFixture, TrayIconTogglesTheWindowAndItsMenuEndsTheProgram)
 {
     OpenAndWaitForScan();
@@ -377,6 +388,9 @@ TEST_F(MainWindowFixture, TrayIconTogglesTheWindowAndItsMenuEndsTheProgram)
     EXPECT_EQ(window->Tray(), nullptr);
     EXPECT_FALSE(window->Workers().IsRunning(WorkerSlots::kDetectionSlot));
     EXPECT_TRUE(Loop().IsQuitting()) << "the program ends";
+    ASSERT_FALSE(link.broadcasts.empty());
+    EXPECT_EQ(link.broadcasts.back(), (apptest::RecordingLink::Broadcasted{std::string(MessageNames::kLightOwner), 1, 0}))
+        << "the lighting is handed back";
 }
 
 TEST_F(MainWindowFixture, FirstRunAppliesTheFirstLanguageAndRemembersIt)
