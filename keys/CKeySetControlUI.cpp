@@ -441,6 +441,11 @@ void CKeySetControlUI::OnFunctionChosen()
         SetKeyText({});
         SelectModifier(-1);
     }
+    // An empty number field counts as 0: it shows so.
+    for (ui::Edit* edit : {swingCount_, swingDelay_, swingSpeed_, wheelCount_, wheelDelay_, wheelSpeed_, fireInterval_,
+                           fireShots_, macroCycles_})
+        if (edit && edit->GetText().empty())
+            SetNumber(edit, 0);
 }
 
 void CKeySetControlUI::OnMacroModeChosen()
