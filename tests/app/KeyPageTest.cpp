@@ -8,8 +8,12 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/TempFolder.h"
 #include "ui/Combo.h"
+#include "ui/DialogAnswerer.h"
 #include "ui/Edit.h"
+#include "ui/List.h"
 #include "ui/Option.h"
+
+#include <filesystem>
 
 #include <fstream>
 #include <sstream>
@@ -203,6 +207,126 @@ TEST_F(KeyPage, CapturedKeysAreNotTraced)
     EXPECT_EQ(size(), before) << "nothing written while the key went through the hook";
     ScopedEnv off{"VELTRANE_DEBUG_FILE", std::nullopt};
     ConfigureTrace();
+}
+
+// Answers the message boxes in turn, writing down what they said.
+class QueuedAnswers : public ui::DialogAnswerer {
+public:
+    QueuedAnswers() { Install(this); }
+    ~QueuedAnswers() override { Install(nullptr); }
+    BoxAnswer AnswerMessageBox(std::string_view text) override
+    {
+        asked.emplace_back(text);
+        if (answers.empty())
+            return BoxAnswer::No;
+        const BoxAnswer answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    ui::FileDialogResult AnswerFileDialog(bool) override { return {}; }
+
+    std::vector<BoxAnswer> answers;
+    std::vector<std::string> asked;
+};
+
+// Two profiles of the mouse whose buttons 1, 2 and 4 play macros 1, 2 and
+// 3 of four (counting from 0).
+class MacroDeletion : public KeyPage {
+protected:
+    using Answer = ui::DialogAnswerer::BoxAnswer;
+    static constexpr int kMacroSection = 3;
+
+    MacroDeletion()
+    {
+        std::filesystem::create_directories(Folder());
+        Json::Value list;
+        list["MacroInfo"] = Json::Value(Json::arrayValue);
+        for (int i = 1; i <= 4; ++i) {
+            Json::Value entry;
+            entry["MacroName"] = "m" + std::to_string(i);
+            entry["Guid"] = "g" + std::to_string(i);
+            list["MacroInfo"].append(entry);
+        }
+        WriteJsonFile(list, Folder() + "macro.config");
+        const Json::Value factory = ReadJsonFile(DefaultDataFolder() + "mouse.Json");
+        Json::Value profiles;
+        for (int p = 0; p < 2; ++p) {
+            Json::Value profile = factory;
+            profile["profilename"] = "P" + std::to_string(p);
+            profile["profileUUID"] = Uuid(p);
+            for (int key : {1, 2, 4})
+                profile["Device"][0]["KeyList"][key]["Assignment"] = PackKeyAssignment(Macro(key, key == 4 ? 3 : key));
+            WriteJsonFile(profile, Path(p));
+            Json::Value entry;
+            entry["profilename"] = profile["profilename"];
+            entry["profileUUID"] = profile["profileUUID"];
+            profiles["profilelist"].append(entry);
+        }
+        profiles["profileselect"] = 0;
+        WriteJsonFile(profiles, Folder() + "ProfileList.ini");
+    }
+    std::string Folder() const { return home / "data/Veltrane Software/mouse/"; }
+    static std::string Uuid(int p) { return "2024_01_01_00_00_00_10" + std::to_string(p); }
+    std::string Path(int p) const { return Folder() + Uuid(p) + ".Json"; }
+    static KeyAssignment Macro(int key, int macro)
+    {
+        return {static_cast<uint16_t>(key), AssignmentType::kMacro, static_cast<uint8_t>(macro), 0, 0};
+    }
+    // Key `key`'s current assignment in profile file `p`.
+    KeyAssignment Stored(int p, int key, const char* member = "Assignment") const
+    {
+        const Json::Value profile = ReadJsonFile(Path(p));
+        return UnpackKeyAssignment(profile["Device"][0]["KeyList"][key][member].asInt(), static_cast<uint16_t>(key));
+    }
+    KeyAssignment Factory(int p, int key) const { return Stored(p, key, "DefaultAssignment"); }
+    void SelectMacro(int row)
+    {
+        Mouse()->ShowPage(kMacroSection);
+        ASSERT_TRUE(static_cast<ui::List*>(Control("macro_name_list"))->SelectItem(row));
+        Loop().RunPending();
+    }
+
+    QueuedAnswers answers;
+};
+
+// Deleting macro 1: in every profile the keys that played it get their
+// factory assignment back and the keys of later macros follow them.
+TEST_F(MacroDeletion, EveryProfileFollowsTheMacroList)
+{
+    OpenWithConnectedMouse();
+    SelectMacro(1);
+    answers.answers = {Answer::Yes, Answer::Yes};
+    Click("macro_btn_name_sub");
+    EXPECT_EQ(answers.asked.size(), 2u) << "asked again: a key of this profile plays it";
+    EXPECT_EQ(Mouse()->MacroNames(), (std::vector<std::string>{"m1", "m3", "m4"}));
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(Stored(p, 1), Factory(p, 1));
+        EXPECT_EQ(Stored(p, 2), Macro(2, 1));
+        EXPECT_EQ(Stored(p, 4), Macro(4, 2));
+    }
+    EXPECT_EQ(Current(2), Macro(2, 1));
+}
+
+// Every question comes before anything changes: a no to the second leaves
+// all profiles and the list as they were.
+TEST_F(MacroDeletion, ANoLeavesEveryProfileAsItWas)
+{
+    std::vector<std::string> before;
+    for (int p = 0; p < 2; ++p) {
+        std::ifstream file(Path(p));
+        before.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    OpenWithConnectedMouse();
+    SelectMacro(1);
+    answers.answers = {Answer::Yes, Answer::No};
+    Click("macro_btn_name_sub");
+    EXPECT_EQ(answers.asked.size(), 2u);
+    EXPECT_EQ(Mouse()->MacroNames(), (std::vector<std::string>{"m1", "m2", "m3", "m4"}));
+    std::ifstream other(Path(1));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), std::istreambuf_iterator<char>()), before[1]);
+    EXPECT_EQ(Stored(0, 1), Macro(1, 1));
+    EXPECT_EQ(Current(1), Macro(1, 1));
 }
 
 } // namespace
