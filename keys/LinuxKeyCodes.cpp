@@ -129,3 +129,11 @@ const LinuxKeyRow* LinuxKeyCodes::Find(uint32_t code)
             return &row;
     return nullptr;
 }
+
+const LinuxKeyRow* LinuxKeyCodes::FindByVirtualKey(uint16_t virtualKey)
+{
+    for (const LinuxKeyRow& row : kRows)
+        if (row.virtualKey == virtualKey)
+            return &row;
+    return nullptr;
+}

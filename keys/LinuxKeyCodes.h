@@ -23,4 +23,7 @@ struct LinuxKeyCodes {
 
     // The row of a Linux key code; nullptr for a key the table does not name.
     static const LinuxKeyRow* Find(uint32_t code);
+    // The first row with this virtual-key code (the main block's key before
+    // the keypad's); nullptr when none has it.
+    static const LinuxKeyRow* FindByVirtualKey(uint16_t virtualKey);
 };
