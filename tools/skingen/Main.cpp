@@ -69,6 +69,8 @@ std::vector<SkinImage> AllImages()
     {"common/light/slider_fill.png", 16, 32, 16, [](QPainter& p) { skin::DrawSliderBand(p, skin::kAccent); }},
     {"common/light/slider_fill_disabled.png", 16, 32, 16,
      [](QPainter& p) { skin::DrawSliderBand(p, skin::kDisabled); }},
+    {"common/base1.png", 112, 28, 112, skin::DrawSevenColourBand},
+    {"common/light/swatch_ring.png", 24, 24, 24, skin::DrawSwatchRing},
     };
     images.push_back({"common/skin/reset.png", 16, 16, 16, skin::DrawResetGlyph});
     images.push_back({"common/skin/picture.png", 16, 16, 16, skin::DrawPictureGlyph});
