@@ -118,6 +118,11 @@ public:
     // Kind rows whose device a firmware tool works on.
     bool IsHeldForUpdate(int kindRow) const;
 
+    // The colour palette dialog for DPI stage `stage` (0 to 4) of the current
+    // device when it is a mouse; an accepted colour goes into the stage, the
+    // profile and the mouse. Nothing while the dialog is open.
+    void PickDpiStageColor(int stage);
+
     int LightControl() const { return lightControl_; }
     int CurrentDpi() const { return currentDpi_; }
     int LanguageIndex() const { return languageIndex_; }
@@ -197,6 +202,9 @@ private:
     void ShowUpdateBadge();
     void PollFirmwareTools();
     void ReleaseDevice(int kindRow);
+
+    // CMainWndPalette.cpp: "DPI_color_option_" + n; true when it was one.
+    bool OnPaletteClick(const std::string& name);
 
     // CMainWndKeys.cpp
     // The key-set panel's and the macro page's notifications; true when
@@ -282,6 +290,7 @@ private:
     // The settings, about, colour palette and music lighting windows while
     // they are open.
     static constexpr size_t kAboutWindow = 1;
+    static constexpr size_t kPaletteWindow = 2;
     std::array<ui::WindowHandle, 4> childWindows_{};
     // The skin chooser while it is open.
     ui::WindowHandle skinFrame_;
