@@ -20,6 +20,7 @@
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/ControlFactory.h"
+#include "update/CUpdateInfoListItemUI.h"
 
 #include <string>
 
@@ -67,6 +68,8 @@ ui::ControlFactory::Creator CreatorFor(std::string_view name)
         return Make<CMpDevicePowerUI>();
     if (name == "CDeviceProfileUI")
         return Make<CDeviceProfileUI>();
+    if (name == "CUpdateInfoListItemUI")
+        return Make<CUpdateInfoListItemUI>();
     if (name == "CLightControlUI")
         return Make<CLightControlUI>();
     if (name == "CKeySetControlUI")

@@ -9,7 +9,8 @@
 // file yields a null value: callers treat null as "no document". Never throws.
 Json::Value ReadJsonFile(const std::string& path);
 
-// The same reading of a document held in memory.
+// Parses a document held in memory (an answer from the network) by the same
+// rules; null when it does not parse. Never throws.
 Json::Value ParseJsonText(std::string_view text);
 
 // Writes the value in the styled form (three-space indentation, members in the

@@ -17,9 +17,17 @@ bool ScriptControlLocator::IsShown(const ui::Control& control)
 
 std::vector<ui::Control*> ScriptControlLocator::AllNamed(const std::string& name) const
 {
-    std::vector<ui::WindowHandle> order{mainWindow_};
-    for (ui::WindowHandle handle : ui::WindowRegistry::Instance().AllWindows())
-        if (handle != mainWindow_)
+    // A modal window open over the others comes first (the newest first): it
+    // is where the user works while it is open.
+    const std::vector<ui::WindowHandle> all = ui::WindowRegistry::Instance().AllWindows();
+    std::vector<ui::WindowHandle> order;
+    for (auto handle = all.rbegin(); handle != all.rend(); ++handle)
+        if (const ui::WindowImplBase* window = ui::WindowRegistry::Instance().Find(*handle);
+            window && window->IsModal())
+            order.push_back(*handle);
+    order.push_back(mainWindow_);
+    for (ui::WindowHandle handle : all)
+        if (std::find(order.begin(), order.end(), handle) == order.end())
             order.push_back(handle);
     std::vector<ui::Control*> found;
     for (ui::WindowHandle handle : order) {

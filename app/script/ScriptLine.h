@@ -54,8 +54,8 @@ struct ScriptLine {
     // wait: milliseconds; wait-for: its limit; value / expect-value: N;
     // item / expect-item: the row.
     int value = 0;
-    // text / expect-text / wait-for text: the text; screenshot and file: the
-    // path; answer: the answer word; menu: the item's name.
+    // text / expect-text / wait-for text / wait-text: the text; screenshot and
+    // file: the path; answer: the answer word; menu: the item's name.
     std::string text;
     bool cancel = false; // file cancel
     ScriptKeyStroke key;

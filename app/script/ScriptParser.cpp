@@ -23,10 +23,11 @@ struct CommandForm {
     std::string_view usage;
 };
 
-constexpr std::array<CommandForm, 24> kForms = {{
+constexpr std::array<CommandForm, 25> kForms = {{
     {"wait", ScriptCommand::Wait, ScriptCondition::Visible, "wait MS"},
     {"wait-for", ScriptCommand::WaitFor, ScriptCondition::Visible,
      "wait-for NAME visible|hidden|enabled|disabled [MS] or wait-for NAME text TEXT [MS]"},
+    {"wait-text", ScriptCommand::WaitFor, ScriptCondition::Text, "wait-text NAME TEXT MS"},
     {"click", ScriptCommand::Click, ScriptCondition::Visible, "click NAME"},
     {"select", ScriptCommand::Select, ScriptCondition::Visible, "select NAME"},
     {"unselect", ScriptCommand::Unselect, ScriptCondition::Visible, "unselect NAME"},
@@ -170,6 +171,14 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
         return ms.has_value();
     }
     case ScriptCommand::WaitFor: {
+        if (form.condition == ScriptCondition::Text) {
+            if (args.size() != 3 || !control(0))
+                return false;
+            line.text = args[1].text;
+            const auto ms = Integer(args[2], 0);
+            line.value = ms.value_or(0);
+            return ms.has_value();
+        }
         if (args.size() < 2 || !control(0) || args[1].quoted)
             return false;
         size_t next = 2;

@@ -283,6 +283,39 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"picture_not_written", "screenshot unwritable.png", 1, "unwritable.png cannot be written"}),
     CaseName());
 
+// A click that opens a modal window (as "setbtn" does) returns only when
+// the window has closed: the lines after it play inside its loop, find its
+// controls before the main window's, and see a language text by its id or
+// its translation.
+TEST_F(ScriptPlayerTest, LinesGoOnInsideAModalWindowWhichComesFirst)
+{
+    skin.Add("modal.xml", R"(<Window size="200,100"><VerticalLayout>
+      <Button name="go" text="modal go" height="30"/>
+      <Label name="state" text="ready_id" resourcetext="true" height="30"/>
+    </VerticalLayout></Window>)");
+    ASSERT_TRUE(ui::ResourceManager::Instance().Language().LoadFromText(
+        R"(<Language name="t"><Text id="ready_id">Ready</Text></Language>)"));
+    uitest::TestWindow modal{"modal.xml"};
+    modal.onNotify = [&](ui::Notification& n) {
+        if (n.type == "click")
+            modal.Close(0);
+    };
+    int mainClicks = 0;
+    window.onNotify = [&](ui::Notification& n) {
+        if (n.type != "click" || ++mainClicks > 1)
+            return;
+        modal.Create(window.GetHandle(), "modal", ui::WindowStyle::Popup, 0, 0, 0, 200, 100);
+        modal.ShowModal();
+    };
+    Open();
+    EXPECT_EQ(Play("click go\nwait-text state ready_id 1000\nwait-text state Ready 1000\n"
+                   "click go\nclick go"),
+              0)
+        << (reports.empty() ? "" : reports.front());
+    EXPECT_EQ(modal.finalMessages, 1) << "the second click went to the modal window";
+    EXPECT_EQ(mainClicks, 2) << "the first and the third to the main window";
+}
+
 TEST_F(ScriptPlayerTest, NothingRunsAfterTheFailingLine)
 {
     Open();
