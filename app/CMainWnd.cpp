@@ -246,6 +246,7 @@ bool CMainWnd::HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam 
         manager_.NeedUpdate();
         return true;
     case ui::Msg::DisplayChange:
+        displayChanged_ = 1;
         FitToMonitor();
         return true;
     default:

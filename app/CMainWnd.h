@@ -79,10 +79,20 @@ public:
     void SetDevicesActive(int flag);
     void ApplyLanguage(int index);
 
+    // The child windows the main window closes with itself, relays the
+    // language and the update progress to; their opener registers each one
+    // while it is open (an empty handle when it closes).
+    enum class ChildWindow { Settings, About, ColourPalette, MusicLighting };
+    void SetChildWindow(ChildWindow which, ui::WindowHandle window)
+    {
+        childWindows_[static_cast<size_t>(which)] = window;
+    }
+
     int LightControl() const { return lightControl_; }
     int CurrentDpi() const { return currentDpi_; }
     int LanguageIndex() const { return languageIndex_; }
     bool IsAwake() const { return awake_; }
+    int DisplayChanged() const { return displayChanged_; }
     WorkerSlots& Workers() { return workers_; }
     const std::shared_ptr<DeviceEntryTable>& Entries() const { return entries_; }
     const std::vector<CKestrelUSBDevice*>& Mice() const { return mice_; }
@@ -138,6 +148,7 @@ private:
     void ShowLightControlState();
     void OnGameEvent(ui::MessageId message, ui::WParam wParam, ui::LParam lParam);
     void RestoreGameLighting();
+    void RestoreGameLighting(CKestrelUSBDevice& device, bool modeSaved);
     void ApplyLightRecord(CKestrelUSBDevice& device);
     void OnPowerBroadcast(ui::WParam event);
     void SendToolReport();
@@ -155,11 +166,20 @@ private:
     int languageIndex_ = -1;
     bool awake_ = true;
     int windowActive_ = 0;
+    // Set by a change of the display mode, for the second fit once the
+    // window has taken its new size.
+    int displayChanged_ = 0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
-    // A game message with wParam 0 kept the mode to return to since the
-    // last restore.
-    bool gameModeSaved_ = false;
+    // The devices that show a game's lighting since the last restore, each
+    // with whether a game message with wParam 0 saved the mode it returns to
+    // (in its light state's last byte). The selection may change meanwhile:
+    // each device gets back its own mode.
+    struct GameLitDevice {
+        CKestrelUSBDevice* device;
+        bool modeSaved;
+    };
+    std::vector<GameLitDevice> gameLitDevices_;
 
     WorkerSlots workers_;
     std::shared_ptr<DeviceEntryTable> entries_;

@@ -12,6 +12,8 @@
 #include "ui/ResourceManager.h"
 #include "ui/WindowRegistry.h"
 
+#include <algorithm>
+
 namespace {
 
 // Texts of "control_light_status" (language text ids).
@@ -71,10 +73,14 @@ void CMainWnd::OnGameEvent(ui::MessageId message, ui::WParam wParam, ui::LParam 
     // A mode the device does not have would light it with nothing.
     if (device && wParam <= 2 && device->HasLightMode(static_cast<int>(lParam))) {
         device->SetSyncLighting(0);
+        auto lit = std::find_if(gameLitDevices_.begin(), gameLitDevices_.end(),
+                                [device](const GameLitDevice& each) { return each.device == device; });
+        if (lit == gameLitDevices_.end())
+            lit = gameLitDevices_.insert(gameLitDevices_.end(), {device, false});
         LightInfoRecord state = device->LightState();
         if (wParam == 0) {
             state.savedMode = state.mode == 0 || state.mode > kHighestSavedMode ? 1 : state.mode;
-            gameModeSaved_ = true;
+            lit->modeSaved = true;
         }
         state.mode = static_cast<uint8_t>(lParam & 0xFF);
         device->SetLightState(state);
@@ -85,18 +91,29 @@ void CMainWnd::OnGameEvent(ui::MessageId message, ui::WParam wParam, ui::LParam 
 
 void CMainWnd::RestoreGameLighting()
 {
-    CKestrelUSBDevice* device = CurrentDevice();
-    if (!device)
+    // Without a game's lighting on any device the current one re-applies
+    // its own.
+    if (gameLitDevices_.empty()) {
+        if (CKestrelUSBDevice* device = CurrentDevice())
+            RestoreGameLighting(*device, false);
         return;
-    device->SetSyncLighting(0);
-    LightInfoRecord state = device->LightState();
+    }
+    const std::vector<GameLitDevice> lit = std::move(gameLitDevices_);
+    gameLitDevices_.clear();
+    for (const GameLitDevice& each : lit)
+        RestoreGameLighting(*each.device, each.modeSaved);
+}
+
+void CMainWnd::RestoreGameLighting(CKestrelUSBDevice& device, bool modeSaved)
+{
+    device.SetSyncLighting(0);
+    LightInfoRecord state = device.LightState();
     // Without a mode saved since the last restore the saved byte is stale
     // (or was never set): the device keeps the mode it shows.
-    if (gameModeSaved_)
+    if (modeSaved)
         state.mode = state.savedMode;
-    gameModeSaved_ = false;
-    device->SetLightState(state);
-    ApplyLightRecord(*device);
+    device.SetLightState(state);
+    ApplyLightRecord(device);
 }
 
 void CMainWnd::OnPowerBroadcast(ui::WParam event)
