@@ -134,13 +134,14 @@ bool Control::DrawImage(Canvas& canvas, std::string_view imageText, const Rect& 
     const auto& description = resources.Images().Parse(imageText);
     if (!description)
         return false;
-    auto image = resources.Images().Get(resources.ResolvePath(description->file));
-    if (!image)
+    const ScaledImage picture =
+        resources.Images().GetForDpi(resources.ResolvePath(description->file), manager_ ? manager_->GetDpi() : 96);
+    if (!picture.image)
         return false;
-    ImageDescription scaled = *description;
+    ImageDescription scaled = InPicturePixels(*description, picture.pixelScale);
     if (scaled.dest)
         scaled.dest = Scale(*scaled.dest);
-    canvas.DrawImage(area, scaled, *image, tint);
+    canvas.DrawImage(area, scaled, *picture.image, tint);
     return true;
 }
 
