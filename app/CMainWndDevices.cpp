@@ -48,6 +48,21 @@ std::vector<CKestrelUSBDevice*> CMainWnd::AllLitDevices() const
     return devices;
 }
 
+std::vector<CKestrelUSBDevice*> CMainWnd::AllDevices() const
+{
+    std::vector<CKestrelUSBDevice*> devices = AllLitDevices();
+    devices.insert(devices.end(), headsets_.begin(), headsets_.end());
+    return devices;
+}
+
+CKestrelUSBDevice* CMainWnd::DeviceOfKindRow(ui::WParam kindRow) const
+{
+    for (CKestrelUSBDevice* device : AllDevices())
+        if (device->KindRow() >= 0 && static_cast<ui::WParam>(device->KindRow()) == kindRow)
+            return device;
+    return nullptr;
+}
+
 void CMainWnd::CreateFirstPageSets()
 {
     // The mouse and keyboard rows of the device kind table, from their
@@ -203,7 +218,7 @@ void CMainWnd::OnDeviceArrived(size_t entryIndex)
                         manager_.SetTimer(entry, start.id, start.delayMs);
                 }
             } else {
-                if (!device->IsCommandOpen() && !device->OpenCommandInterface(row))
+                if (!device->Driver().IsCommandOpen() && !device->OpenCommandInterface(row))
                     Trace("main window: interface %zu cannot be opened", entryIndex);
                 const int index = EntryIndexOf(device);
                 // Through the receiver the entry waits until the device answers.

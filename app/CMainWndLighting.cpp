@@ -77,7 +77,7 @@ void CMainWnd::OnGameEvent(ui::MessageId message, ui::WParam wParam, ui::LParam 
                                 [device](const GameLitDevice& each) { return each.device == device; });
         if (lit == gameLitDevices_.end())
             lit = gameLitDevices_.insert(gameLitDevices_.end(), {device, false});
-        LightInfoRecord state = device->LightState();
+        LightInfoRecord state = device->Driver().LightState();
         if (wParam == 0) {
             state.savedMode = state.mode == 0 || state.mode > kHighestSavedMode ? 1 : state.mode;
             lit->modeSaved = true;
@@ -107,7 +107,7 @@ void CMainWnd::RestoreGameLighting()
 void CMainWnd::RestoreGameLighting(CKestrelUSBDevice& device, bool modeSaved)
 {
     device.SetSyncLighting(0);
-    LightInfoRecord state = device.LightState();
+    LightInfoRecord state = device.Driver().LightState();
     // Without a mode saved since the last restore the saved byte is stale
     // (or was never set): the device keeps the mode it shows.
     if (modeSaved)

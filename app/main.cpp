@@ -10,6 +10,7 @@
 #include "app/ProgramRun.h"
 #include "app/dbus/DBusInstanceLink.h"
 #include "app/dbus/SleepWatcher.h"
+#include "app/script/ScriptParser.h"
 #include "base/AppFolders.h"
 #include "base/Trace.h"
 #include "ui/WindowRegistry.h"
@@ -20,7 +21,11 @@
 #include <QDBusConnection>
 #include <QFont>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 
 namespace {
 
@@ -34,6 +39,39 @@ int LoadFont(const std::string& path)
         QFont::insertSubstitution(name + " Regular", name);
     }
     return handle;
+}
+
+// Reads and parses the script before anything runs; nothing when it cannot
+// be read or a line cannot be parsed (said on stderr).
+std::optional<ScriptRun> LoadScript(const std::string& path)
+{
+    std::error_code error;
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    // A folder opens too, and reads as nothing.
+    bool readable = std::filesystem::is_regular_file(path, error) && file;
+    if (readable) {
+        text << file.rdbuf();
+        readable = !file.bad();
+    }
+    if (!readable) {
+        std::fprintf(stderr, "veltrane: the script %s cannot be read\n", path.c_str());
+        return std::nullopt;
+    }
+    ParsedScript parsed = ScriptParser::Parse(text.str());
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "veltrane: %s:%d: %s\n  cannot parse: %s\n", path.c_str(), parsed.errorLine,
+                     parsed.errorSource.c_str(), parsed.error.c_str());
+        return std::nullopt;
+    }
+    ScriptRun run;
+    run.name = path;
+    run.lines = std::move(parsed.lines);
+    run.screenshot = [](CMainWnd& window, const std::string& picture) {
+        return ui::QtScreenshot::SaveWindow(window, picture);
+    };
+    run.report = [](const std::string& failure) { std::fprintf(stderr, "veltrane: %s\n", failure.c_str()); };
+    return run;
 }
 
 } // namespace
@@ -54,6 +92,12 @@ int main(int argc, char** argv)
         std::printf("Veltrane Software %s\n", VELTRANE_VERSION);
         return 0;
     }
+    std::optional<ScriptRun> script;
+    if (!line.scriptPath.empty()) {
+        script = LoadScript(line.scriptPath);
+        if (!script)
+            return 2;
+    }
 
     // Qt takes no arguments of ours; its own come from the environment.
     int qtArgc = 1;
@@ -69,6 +113,13 @@ int main(int argc, char** argv)
     // The bus name first; when the bus is missing or cannot settle it (a
     // policy that refuses the name), the lock file. Only another copy that
     // holds one of them ends this one.
+    // A second copy shows the first and ends; a script it was given is not played.
+    auto secondCopy = [&line] {
+        if (line.scriptPath.empty())
+            return 0;
+        std::fprintf(stderr, "veltrane: another copy is running; %s was not played\n", line.scriptPath.c_str());
+        return 1;
+    };
     std::unique_ptr<DBusInstanceLink> link;
     std::unique_ptr<InstanceLock> lock;
     InstanceLink::Claim claim = InstanceLink::Claim::Unavailable;
@@ -77,18 +128,19 @@ int main(int argc, char** argv)
         link = std::make_unique<DBusInstanceLink>(session);
         claim = link->ClaimInstance();
         if (claim == InstanceLink::Claim::Second)
-            return 0;
+            return secondCopy();
     }
     if (claim == InstanceLink::Claim::Unavailable) {
         lock = std::make_unique<InstanceLock>();
         if (lock->state() == InstanceLock::State::HeldElsewhere)
-            return 0;
+            return secondCopy();
     }
 
     std::unique_ptr<SleepWatcher> sleep;
     ProgramOptions options;
     options.demo = line.demo;
     options.quitAfterMs = line.quitAfterMs;
+    options.script = std::move(script);
     options.link = link.get();
     options.mainWindowCreated = [&sleep](ui::WindowHandle window) {
         sleep = std::make_unique<SleepWatcher>(QDBusConnection::systemBus(), window);

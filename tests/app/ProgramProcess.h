@@ -15,10 +15,15 @@
 #include <vector>
 
 // The program itself (built beside the tests), started with arguments and
-// environment variables of the test's choosing, its output silenced; it is
-// stopped when the test ends.
+// environment variables of the test's choosing, its output silenced (or its
+// stderr kept in a file); it is stopped when the test ends.
 class ProgramProcess {
 public:
+    // Set before Start: the file that takes the program's stderr, and the
+    // folder it starts in (the test's own when empty).
+    std::string errorFile;
+    std::string workingDirectory;
+
     ProgramProcess() = default;
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
@@ -38,7 +43,10 @@ public:
             const int devnull = open("/dev/null", O_RDWR);
             dup2(devnull, STDIN_FILENO);
             dup2(devnull, STDOUT_FILENO);
-            dup2(devnull, STDERR_FILENO);
+            const int error = errorFile.empty() ? devnull : open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(error < 0 ? devnull : error, STDERR_FILENO);
+            if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0)
+                _exit(126);
             for (int fd = 3; fd < 256; ++fd)
                 close(fd);
             for (const auto& [name, value] : env)
