@@ -207,6 +207,14 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
         if (CKestrelUSBDevice* device = DeviceOfKindRow(wParam))
             device->OnDeviceNotification(static_cast<uint16_t>(lParam));
         return true;
+    case ui::Msg::LightFrameChanged:
+        if (CKestrelUSBDevice* device = DeviceOfKindRow(wParam)) {
+            if (auto* entry = static_cast<CDeviceOptionUI*>(device->SelectorEntry()))
+                entry->OnLightFrameChanged();
+            else
+                device->Driver().TakeFrameChange();
+        }
+        return true;
     default:
         return false;
     }

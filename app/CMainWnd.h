@@ -137,6 +137,8 @@ private:
     void OnEntrySelected(CDeviceOptionUI* entry);
     void SelectNeighbour(int direction);
     void SwitchProfile();
+    // The row of the product on its cable for a receiver's row, else the row.
+    const DeviceIdentity& ProductOf(const DeviceIdentity& row) const;
     CKestrelUSBDevice* DeviceForEntry(const DeviceIdentity& entry) const;
     int EntryIndexOf(const CKestrelUSBDevice* device) const;
     std::vector<CKestrelUSBDevice*>* VectorOfKind(int kind);

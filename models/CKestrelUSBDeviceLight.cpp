@@ -13,6 +13,15 @@ void CKestrelUSBDevice::StartLightThread()
     driver_.StartLightThread([this] { return RunLightTick(); }, LightThreadExitLine());
 }
 
+void CKestrelUSBDevice::SetHostLighting(int state)
+{
+    const bool wasOn = driver_.HostLighting() != 0;
+    driver_.SetHostLighting(state);
+    // The light thread tells only of changes: the frame as it is goes out now.
+    if (state != 0 && !wasOn && driver_.IsCommandOpen())
+        StartEntryTimer(EntryTimer::kLightTick, kLightTickMs);
+}
+
 std::span<const CKestrelUSBDevice::LightModeRow> CKestrelUSBDevice::LightModes() const
 {
     static constexpr std::array<uint8_t, 5> kSteps{8, 6, 4, 2, 1};
@@ -30,6 +39,11 @@ std::span<const CKestrelUSBDevice::LightModeRow> CKestrelUSBDevice::LightModes()
 
 bool CKestrelUSBDevice::RunLightTick()
 {
+    return driver_.RunTick([this] { return StepLightModes(); });
+}
+
+bool CKestrelUSBDevice::StepLightModes()
+{
     std::lock_guard guard(driver_.LightLock());
     int& ticks = driver_.TickCountLocked();
     if (ticks < 255)
@@ -38,12 +52,14 @@ bool CKestrelUSBDevice::RunLightTick()
     const std::span<const LightModeRow> modes = LightModes();
     if (state.mode >= modes.size()) {
         LightFallback();
+        driver_.FrameFilled();
         return false;
     }
     const LightModeRow& row = modes[state.mode];
     if (ticks < row.thresholds[std::min<size_t>(state.speed, row.thresholds.size() - 1)])
         return false;
     (this->*row.effect)();
+    driver_.FrameFilled();
     ticks = 0;
     return row.steady;
 }
@@ -51,7 +67,9 @@ bool CKestrelUSBDevice::RunLightTick()
 void CKestrelUSBDevice::LightFallback()
 {
     std::lock_guard guard(driver_.LightLock());
-    driver_.LightList().Play(driver_.StateLocked(), driver_.FrameLocked(), driver_.NowMs());
+    // With nothing in the list the class's own "off" shows.
+    if (!driver_.LightList().Play(driver_.StateLocked(), driver_.FrameLocked(), driver_.NowMs()))
+        EffectOff();
 }
 
 void CKestrelUSBDevice::EffectBreathing()
@@ -99,7 +117,7 @@ void CKestrelUSBDevice::EffectOff()
 
 void CKestrelUSBDevice::SendLightFrame()
 {
-    if (driver_.HostLighting() == 0)
+    if (driver_.HostLighting() == 0 || !driver_.FrameShowsState())
         return;
     const std::span<const LedColour> frame = driver_.CopyFrame();
     page_.Preview(frame, windowActive_ != 0);

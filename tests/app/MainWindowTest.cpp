@@ -142,6 +142,37 @@ TEST_F(MainWindowFixture, MouseThroughItsReceiverAppearsOnlyWhileSwitchedOn)
     EXPECT_EQ(window->CurrentDevice(), nullptr);
 }
 
+TEST_F(MainWindowFixture, OneMouseOnItsCableAndItsReceiverKeepsOneEntryAndItsObject)
+{
+    devices.Plug("mouse-receiver");
+    OpenAndWaitForScan();
+    CountingDevice* mouse = Mouse();
+    ASSERT_TRUE(Loop().WaitUntil([&] { return mouse->Driver().IsCommandOpen(); }));
+    Loop().AdvanceBy(500); // the connect timer finds the mouse switched on
+    ASSERT_TRUE(window->SelectorEntries().at(0)->IsOwnVisible());
+    EXPECT_EQ(mouse->Kind(), kKindMouseReceiver) << "reached through its receiver";
+    ASSERT_TRUE(mouse->Driver().IsNotificationOpen(true));
+
+    devices.Plug("mouse");
+    ASSERT_TRUE(Loop().WaitUntil([&] { return mouse->Kind() == kKindMouse; }));
+    EXPECT_FALSE(mouse->Driver().ViaReceiver());
+    EXPECT_EQ(window->Mice().size(), 1u);
+    EXPECT_EQ(window->CountPresent(), std::make_pair(0, 1));
+    ASSERT_TRUE(Loop().WaitUntil([&] { return mouse->Driver().IsNotificationOpen(false); }));
+
+    // The cable pulled: back on the receiver, the same object and entry.
+    devices.Unplug("mouse");
+    ASSERT_TRUE(Loop().WaitUntil([&] { return mouse->Kind() == kKindMouseReceiver; }));
+    EXPECT_TRUE(mouse->Driver().IsCommandOpen());
+    EXPECT_EQ(window->CurrentDevice(), mouse);
+
+    // The receiver pulled too: its removal finds the object by its identity.
+    devices.Unplug("mouse-receiver");
+    ASSERT_TRUE(Loop().WaitUntil([&] { return !mouse->Driver().IsCommandOpen(); }));
+    ASSERT_TRUE(Loop().WaitUntil([&] { return !mouse->Driver().IsNotificationOpen(true); }));
+    EXPECT_EQ(window->CountPresent(), std::make_pair(-1, 0));
+}
+
 TEST_F(MainWindowFixture, ProfileChoicesWithin400MsApplyOnlyTheLast)
 {
     OpenWithMouse();
