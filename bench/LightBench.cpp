@@ -6,13 +6,15 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <memory>
-#include <thread>
+#include <mutex>
 
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 double CpuSeconds(clockid_t clock)
 {
@@ -21,20 +23,20 @@ double CpuSeconds(clockid_t clock)
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// One device's lighting over 10 s of real time: its light thread computing
-// the effect, and the light tick the selector entry runs every 5 ms on the
-// UI thread (here the benchmark's thread), sending to a simulated wired mouse.
-// Reports the CPU time of each (the light tick's own work, and with the 5 ms
-// timer wake-ups this loop stands in for) and the light frame packets that
-// reached the device.
+// One device's lighting over 10 s of real time, sending to a simulated wired
+// mouse: its light thread computing the effect, and the light tick the UI
+// thread (here the benchmark's thread) runs when the light thread tells of a
+// changed frame or when its timer comes (the keep-alive). Reports the CPU
+// time of each, how often the UI side was woken, and the light frame packets
+// that reached the device.
 void LightingTenSeconds(benchmark::State& state, uint8_t mode)
 {
     HidBackendRegistry::SetPlatformBackend(CreatePlatformHidBackend("/nonexistent-sysfs", "/nonexistent-dev"));
     SimDevices devices;
     SimFirmware& mouse = *devices.Plug("mouse");
     double lightThreadMs = 0;
-    double lightTickMs = 0;
     double tickThreadMs = 0;
+    size_t wakeUps = 0;
     size_t frames = 0;
     for (auto _ : state) {
         const std::unique_ptr<CKestrelUSBDevice> owned(MakeDevice<CKestrelUSBDevice>());
@@ -46,32 +48,53 @@ void LightingTenSeconds(benchmark::State& state, uint8_t mode)
         device.OpenCommandInterface(entry);
         device.SetHostLighting(1);
         device.SetLightState(LightInfoRecord{mode, 4, 2, 0, 0, 200, 40, 10});
+        // What the main window's message does: wake the UI side.
+        std::mutex lock;
+        std::condition_variable told;
+        bool changed = false;
+        device.Driver().SetFrameListener([&] {
+            {
+                std::lock_guard guard(lock);
+                changed = true;
+            }
+            told.notify_one();
+            return true;
+        });
         mouse.ClearTraffic();
 
         const double processBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const double tickBefore = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         device.StartLightThread();
-        auto next = std::chrono::steady_clock::now();
-        const auto end = next + 10s;
-        double tickWork = 0;
-        while (next < end) {
-            const double before = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-            device.RunEntryTimer(EntryTimer::kLightTick, true);
-            tickWork += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
-            next += 5ms;
-            std::this_thread::sleep_until(next);
+        const Clock::time_point end = Clock::now() + 10s;
+        Clock::time_point timer = end;
+        while (Clock::now() < end) {
+            bool event = false;
+            {
+                std::unique_lock guard(lock);
+                told.wait_until(guard, std::min(timer, end), [&] { return changed; });
+                event = changed;
+                changed = false;
+            }
+            if (Clock::now() >= end)
+                break;
+            ++wakeUps;
+            const EntryTimerPlan plan = event ? device.OnLightFrameChanged(timer < end)
+                                              : device.RunEntryTimer(EntryTimer::kLightTick, true);
+            if (!plan.timers.empty())
+                timer = Clock::now() + std::chrono::milliseconds(plan.timers.front().delayMs);
+            else if (!event)
+                timer = end;
         }
         const double tick = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - tickBefore;
         const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
         device.Driver().StopLightThread();
-        lightTickMs += tickWork * 1000;
         tickThreadMs += tick * 1000;
         lightThreadMs += (process - tick) * 1000;
         frames += mouse.LightPackets().size();
     }
     state.counters["light_thread_cpu_ms"] = benchmark::Counter(lightThreadMs, benchmark::Counter::kAvgIterations);
-    state.counters["light_tick_cpu_ms"] = benchmark::Counter(lightTickMs, benchmark::Counter::kAvgIterations);
     state.counters["tick_thread_cpu_ms"] = benchmark::Counter(tickThreadMs, benchmark::Counter::kAvgIterations);
+    state.counters["tick_wakeups"] = benchmark::Counter(static_cast<double>(wakeUps), benchmark::Counter::kAvgIterations);
     state.counters["frame_packets"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     HidBackendRegistry::SetPlatformBackend(nullptr);
 }

@@ -131,12 +131,13 @@ public:
 
     // The light thread.
     void StartLightThread();
-    // One light-thread tick: counts it and runs the current mode's effect
-    // once the mode's threshold of ticks for the speed is reached (nothing
-    // while the light state is not loaded), then tells the UI side of a
-    // changed frame. True when the frame stays as it is until the light
+    // A light-thread tick: counts the ticks that passed and runs the current
+    // mode's effect once the mode's threshold of ticks for the speed is
+    // reached (nothing while the light state is not loaded), then tells the
+    // UI side of a changed frame. Answers the ticks until the next step, or
+    // LightThread::kSteady when the frame stays as it is until the light
     // state changes.
-    bool RunLightTick();
+    int RunLightTick(int elapsedTicks = 1);
     // Stops the light thread and both notification threads. The main window
     // calls it for every device before any control goes; DeviceObject calls
     // it before the class's members go.
@@ -221,7 +222,7 @@ protected:
     // The class's modes by mode index. The base lists its seven effects.
     virtual std::span<const LightModeRow> LightModes() const;
     // The tick's step of the light modes, under the light lock.
-    bool StepLightModes();
+    int StepLightModes(int elapsedTicks);
     // A mode outside the table: the base plays the LED effect list.
     virtual void LightFallback();
     virtual uint32_t ReadSettingsDelayMs() const { return 50; }

@@ -10,7 +10,8 @@
 
 void CKestrelUSBDevice::StartLightThread()
 {
-    driver_.StartLightThread([this] { return RunLightTick(); }, LightThreadExitLine());
+    driver_.StartLightThread([this](int elapsedTicks) { return RunLightTick(elapsedTicks); },
+                             LightThreadExitLine());
 }
 
 void CKestrelUSBDevice::SetHostLighting(int state)
@@ -37,31 +38,33 @@ std::span<const CKestrelUSBDevice::LightModeRow> CKestrelUSBDevice::LightModes()
     return kModes;
 }
 
-bool CKestrelUSBDevice::RunLightTick()
+int CKestrelUSBDevice::RunLightTick(int elapsedTicks)
 {
-    return driver_.RunTick([this] { return StepLightModes(); });
+    return driver_.RunTick(elapsedTicks, [this](int elapsed) { return StepLightModes(elapsed); });
 }
 
-bool CKestrelUSBDevice::StepLightModes()
+int CKestrelUSBDevice::StepLightModes(int elapsedTicks)
 {
+    constexpr int kMaxTicks = 255;
     std::lock_guard guard(driver_.LightLock());
     int& ticks = driver_.TickCountLocked();
-    if (ticks < 255)
-        ++ticks;
+    ticks = std::min(ticks + std::max(elapsedTicks, 1), kMaxTicks);
     const LightInfoRecord& state = driver_.StateLocked();
     const std::span<const LightModeRow> modes = LightModes();
+    // The LED effect list counts its own ticks: it runs on every one.
     if (state.mode >= modes.size()) {
         LightFallback();
         driver_.FrameFilled();
-        return false;
+        return 1;
     }
     const LightModeRow& row = modes[state.mode];
-    if (ticks < row.thresholds[std::min<size_t>(state.speed, row.thresholds.size() - 1)])
-        return false;
+    const int threshold = row.thresholds[std::min<size_t>(state.speed, row.thresholds.size() - 1)];
+    if (ticks < threshold)
+        return threshold - ticks;
     (this->*row.effect)();
     driver_.FrameFilled();
     ticks = 0;
-    return row.steady;
+    return row.steady ? LightThread::kSteady : std::max(threshold, 1);
 }
 
 void CKestrelUSBDevice::LightFallback()

@@ -202,14 +202,14 @@ void DeviceDriver::StartLightThread(LightThread::TickHandler tick, std::string e
     lightThread_.Start(channels_.SharedCommand(), std::move(tick), lightWake_, std::move(exitLine));
 }
 
-bool DeviceDriver::RunTick(const LightThread::TickHandler& step)
+int DeviceDriver::RunTick(int elapsedTicks, const LightThread::TickHandler& step)
 {
     // An all-zero state is nobody's lighting: wait until it is loaded.
     if (!lightStateLoaded_)
-        return true;
-    const bool steady = step();
+        return LightThread::kSteady;
+    const int next = step(elapsedTicks);
     NoteFrame();
-    return steady;
+    return next;
 }
 
 void DeviceDriver::NoteFrame()

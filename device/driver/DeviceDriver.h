@@ -129,16 +129,16 @@ public:
     // Counts the frame changes the light thread has seen.
     uint32_t FrameChanges() const { return frameChanges_; }
 
-    // The light thread runs `tick` once per light tick while the command
-    // channel is open (an existing thread is stopped first, the tick count
-    // starts again from 0); `tick` answers whether the frame stays as it is
-    // until WakeLightThread.
+    // The light thread runs `tick` while the command channel is open (an
+    // existing thread is stopped first, the tick count starts again from 0);
+    // `tick` answers the ticks until it has something to do again, or
+    // LightThread::kSteady until WakeLightThread.
     void StartLightThread(LightThread::TickHandler tick, std::string exitLine);
-    // One light tick as the thread runs it: `step` (the device's modes) once
-    // the light state is loaded, then a changed frame is noted and told.
-    // While the state is not loaded nothing runs and the frame counts as
-    // steady, so the thread waits for the state.
-    bool RunTick(const LightThread::TickHandler& step);
+    // A light tick as the thread runs it: `step` (the device's modes, told
+    // the ticks that passed) once the light state is loaded, then a changed
+    // frame is noted and told. While the state is not loaded nothing runs
+    // and the frame counts as steady, so the thread waits for the state.
+    int RunTick(int elapsedTicks, const LightThread::TickHandler& step);
     void StopLightThread();
     bool IsLightThreadRunning() const { return lightThread_.IsRunning(); }
     // Wakes a light thread that sleeps on a steady frame; whatever changes
