@@ -46,6 +46,7 @@ int RunProgram(const ProgramOptions& options)
         Trace("start-up: the skin's res.xml cannot be read");
     RegisterControlClasses();
     RegisteredMessages::Register();
+    platform->SetProgramIcon(resources.ResolvePath("icon/veltrane.png"));
 
     int code = 0;
     {

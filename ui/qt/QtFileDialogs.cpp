@@ -73,7 +73,9 @@ std::string QtFileDialogs::NameFilter(const FileFilter& filter)
         start = end + 1;
     }
     // Assigning "*" here trips GCC 12's -Wrestrict at -O2 (a false alarm).
-    return description + " (" + (patterns.empty() ? std::string("*") : patterns) + ")";
+    const std::string list = "(" + (patterns.empty() ? std::string("*") : patterns) + ")";
+    // "(*.png)" alone names its patterns only.
+    return description.empty() ? list : description + " " + list;
 }
 
 FileDialogResult QtFileDialogs::PickOpen(WindowHandle owner, const std::vector<FileFilter>& filters)

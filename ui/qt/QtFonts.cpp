@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <algorithm>
 
 namespace ui {
 
@@ -33,6 +34,18 @@ void QtFonts::Remove(int id)
 {
     if (id >= 0)
         QFontDatabase::removeApplicationFont(id);
+}
+
+QFont QtFonts::ToQFont(const FontInfo& font)
+{
+    QFont result;
+    if (!font.family.empty())
+        result.setFamily(QString::fromStdString(font.family));
+    result.setPixelSize(std::max(font.size, 1));
+    result.setBold(font.bold);
+    result.setUnderline(font.underline);
+    result.setItalic(font.italic);
+    return result;
 }
 
 } // namespace ui
