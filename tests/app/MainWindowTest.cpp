@@ -289,6 +289,7 @@ TEST_F(MainWindowFixture, GameRestoreAfterStartAndKillReturnsToTheSavedMode)
 TEST_F(TwoDevices, GameLightingReturnsToTheDeviceItWasShownOnAfterTheSelectionChanged)
 {
     OpenWithBoth();
+    Loop().AdvanceBy(1000); // both connected: their profiles are loaded
     CountingDevice& mouse = *Mouse();
     CountingDevice& keyboard = *Keyboard();
     LightInfoRecord mouseStart;
