@@ -51,9 +51,11 @@ ui::QtPlatform& Platform()
 
 // The program as it runs with --demo (the main window on the Qt host, the
 // detection thread, the simulated devices), its folders in a scratch place.
-// Once every device page has connected, each takes `light` (none: the state
-// stays unloaded); after two seconds to settle, the program is measured for
-// ten seconds of real time (the benchmark itself wakes it once), then ends.
+// Once every device page has connected (and loaded its profile), each takes
+// `light` (none: each keeps what its profile gave it, which is nothing for a
+// device without a profile document); after two seconds to settle, the
+// program is measured for ten seconds of real time (the benchmark itself
+// wakes it once), then ends. A device counts as lit once it has a light state.
 void DemoProgram(benchmark::State& state, std::optional<LightInfoRecord> light)
 {
     ConfigureTrace();
@@ -89,10 +91,12 @@ void DemoProgram(benchmark::State& state, std::optional<LightInfoRecord> light)
                     if (!device->Driver().IsLightThreadRunning())
                         return;
                 loop.StopTimer(*poll);
-                if (light)
-                    for (CKestrelUSBDevice* device : devices)
+                lit = 0;
+                for (CKestrelUSBDevice* device : devices) {
+                    if (light)
                         device->SetLightState(*light);
-                lit = light ? devices.size() : 0;
+                    lit += device->Driver().LightStateLoaded() ? 1 : 0;
+                }
                 once(2000, [&, window, once] {
                     const Usage before = Usage::Now();
                     const Clock::time_point from = Clock::now();
@@ -120,7 +124,7 @@ void DemoProgram(benchmark::State& state, std::optional<LightInfoRecord> light)
 const LightInfoRecord kBreathing{0, 4, 2, 0, 0, 200, 40, 10};
 const LightInfoRecord kSteady{2, 4, 2, 0, 0, 200, 40, 10};
 
-BENCHMARK_CAPTURE(DemoProgram, NothingLoaded, std::nullopt)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(DemoProgram, FactoryProfiles, std::nullopt)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK_CAPTURE(DemoProgram, SteadyLight, kSteady)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK_CAPTURE(DemoProgram, Breathing, kBreathing)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
