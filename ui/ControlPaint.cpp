@@ -45,7 +45,9 @@ void Control::PaintBkColor(Canvas& canvas)
 
 void Control::PaintBkImage(Canvas& canvas)
 {
-    if (!bkImage_.empty())
+    if (bkImageDescription_)
+        DrawImage(canvas, *bkImageDescription_, pos_);
+    else if (!bkImage_.empty())
         DrawImage(canvas, bkImage_);
 }
 
@@ -132,13 +134,22 @@ bool Control::DrawImage(Canvas& canvas, std::string_view imageText, const Rect& 
 {
     ResourceManager& resources = ResourceManager::Instance();
     const auto& description = resources.Images().Parse(imageText);
-    if (!description)
-        return false;
+    return description && DrawImage(canvas, *description, area, tint);
+}
+
+bool Control::DrawImage(Canvas& canvas, const ImageDescription& description, const Rect& area, const ImageTint* tint)
+{
+    ResourceManager& resources = ResourceManager::Instance();
+    // A program-described file (a picture the user chose) keeps its absolute
+    // path as it is and has no double-size companion; the skin's pictures
+    // have one.
     const ScaledImage picture =
-        resources.Images().GetForDpi(resources.ResolvePath(description->file), manager_ ? manager_->GetDpi() : 96);
+        description.file.starts_with('/')
+            ? ScaledImage{resources.Images().Get(description.file), 1}
+            : resources.Images().GetForDpi(resources.ResolvePath(description.file), manager_ ? manager_->GetDpi() : 96);
     if (!picture.image)
         return false;
-    ImageDescription scaled = InPicturePixels(*description, picture.pixelScale);
+    ImageDescription scaled = InPicturePixels(description, picture.pixelScale);
     if (scaled.dest)
         scaled.dest = Scale(*scaled.dest);
     canvas.DrawImage(area, scaled, *picture.image, tint);
