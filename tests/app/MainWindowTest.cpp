@@ -512,7 +512,6 @@ TEST_F(MainWindowFixture, RememberedLanguageAndItsFontsApplyAtStart)
     EXPECT_EQ(SettingsStore().ReadInt(LanguageConfig::kSettingName), 2052);
 }
 
-<<<<<<< HEAD
 // A child window (settings, about, ...) as its opener registers it.
 class ChildWindow : public uitest::TestWindow {
 public:
@@ -527,6 +526,7 @@ public:
 
 TEST_F(MainWindowFixture, MessagesForTheWindowItselfAndItsChildWindows)
 {
+    ScopedEnv all("LC_ALL", "C"); // the first run starts in English
     Open(false);
     ChildWindow settings;
     ChildWindow about;
@@ -549,13 +549,14 @@ TEST_F(MainWindowFixture, MessagesForTheWindowItselfAndItsChildWindows)
 
     // The settings window's language choice: the texts of the window and of
     // the device pages change, the choice is remembered and passed on.
-    Post(ui::Msg::LanguageChanged, 1, 0);
-    EXPECT_EQ(window->LanguageIndex(), 1);
+    ASSERT_EQ(Find("nodevice_ok_btn")->GetText(), "OK");
+    Post(ui::Msg::LanguageChanged, 0, 0);
+    EXPECT_EQ(window->LanguageIndex(), 0);
     EXPECT_EQ(Find("nodevice_ok_btn")->GetText(), "确定");
     EXPECT_EQ(window->GetPaintManager().FindSubControlByName(Mouse(), "mouse_page_title")->GetText(), "鼠标");
     EXPECT_EQ(SettingsStore().ReadInt(LanguageConfig::kSettingName), 2052);
-    EXPECT_TRUE(settings.Received(ui::Msg::LanguageChanged, 1, 0));
-    EXPECT_TRUE(about.Received(ui::Msg::LanguageChanged, 1, 0));
+    EXPECT_TRUE(settings.Received(ui::Msg::LanguageChanged, 0, 0));
+    EXPECT_TRUE(about.Received(ui::Msg::LanguageChanged, 0, 0));
 
     // Closing to the tray closes the child windows.
     window->ShowWindow(true);
@@ -674,7 +675,8 @@ TEST_F(MainWindowFixture, DisplayAndDpiChangesFitTheWindow)
     Post(ui::Msg::DpiChanged, 192 | 192 << 16, reinterpret_cast<ui::LParam>(&suggested));
     EXPECT_EQ(window->GetPaintManager().GetDpi(), 192);
     EXPECT_EQ(window->GetWindowRect(), (ui::Rect{-40, -100, 1960, 1180}));
-=======
+}
+
 TEST_F(MainWindowFixture, LanguageMessageSwitchesTextsAndFontsAtOnceAndTellsTheDevices)
 {
     ScopedEnv all("LC_ALL", "en_US.UTF-8");
@@ -761,7 +763,6 @@ TEST_F(MainWindowFixture, AboutMenuOpensTheAboutBoxOnceAndItFollowsTheLanguage)
     });
     chooseAbout();
     EXPECT_TRUE(aboutBoxes().empty());
->>>>>>> main
 }
 
 TEST_F(MainWindowFixture, ToolQueryReportsTheVersionAndDeviceKinds)
