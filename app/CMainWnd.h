@@ -135,6 +135,7 @@ private:
     void OnTrayCallback(ui::LParam mouseMessage);
     void OpenTrayMenu();
     void OnMenuCommand(const std::string& name);
+    // "No_device_Link" shows, and the device pages hide, while no device is present.
     void UpdateNoDeviceLink();
     void ShowStoredBackground();
     void OpenSkinChooser(ui::Control& anchor);
@@ -184,8 +185,12 @@ private:
     void ShowLightControlState();
     void OnGameEvent(ui::MessageId message, ui::WParam wParam, ui::LParam lParam);
     void RestoreGameLighting();
-    void RestoreGameLighting(CKestrelUSBDevice& device, bool modeSaved);
-    void ApplyLightRecord(CKestrelUSBDevice& device);
+    // The current device's lighting page takes a notification of its own
+    // controls; true when it did.
+    bool OnLightPageNotify(const ui::Notification& notification);
+    // The devices shown changed: the synchronise button may show on every
+    // lighting page only while two or more are there.
+    void UpdateSameModeAvailable();
     void OnPowerBroadcast(ui::WParam event);
     void SendToolReport();
 
@@ -209,11 +214,13 @@ private:
     int screenHeight_ = 0;
     // The devices that show a game's lighting since the last restore, each
     // with whether a game message with wParam 0 saved the mode it returns to
-    // (in its light state's last byte). The selection may change meanwhile:
-    // each device gets back its own mode.
+    // (in its light state's last byte), and the mode it showed before the
+    // first message. The selection may change meanwhile: each device gets
+    // back its own mode.
     struct GameLitDevice {
         CKestrelUSBDevice* device;
         bool modeSaved;
+        uint8_t modeBefore;
     };
     std::vector<GameLitDevice> gameLitDevices_;
 

@@ -49,6 +49,21 @@ ui::QtPlatform& Platform()
     return *platform;
 }
 
+// A lighting every device page shows, by its mode in the mouse's and the
+// keyboard's mode lists.
+struct Lighting {
+    uint8_t mouseMode;
+    uint8_t keyboardMode;
+};
+const Lighting kSteady{3, 6};    // static colour
+const Lighting kBreathing{2, 5}; // breathing
+
+LightInfoRecord Record(uint8_t mode)
+{
+    // Brightness 4, speed 2, a colour.
+    return LightInfoRecord{mode, 4, 2, 0, 0, 200, 40, 10};
+}
+
 // The program as it runs with --demo (the main window on the Qt host, the
 // detection thread, the simulated devices), its folders in a scratch place.
 // Once every device page has connected (and loaded its profile), each takes
@@ -56,7 +71,7 @@ ui::QtPlatform& Platform()
 // device without a profile document); after two seconds to settle, the
 // program is measured for ten seconds of real time (the benchmark itself
 // wakes it once), then ends. A device counts as lit once it has a light state.
-void DemoProgram(benchmark::State& state, std::optional<LightInfoRecord> light)
+void DemoProgram(benchmark::State& state, std::optional<Lighting> light)
 {
     ConfigureTrace();
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "veltrane-bench-program";
@@ -92,11 +107,14 @@ void DemoProgram(benchmark::State& state, std::optional<LightInfoRecord> light)
                         return;
                 loop.StopTimer(*poll);
                 lit = 0;
-                for (CKestrelUSBDevice* device : devices) {
-                    if (light)
-                        device->SetLightState(*light);
-                    lit += device->Driver().LightStateLoaded() ? 1 : 0;
+                if (light) {
+                    for (CKestrelUSBDevice* device : window->Mice())
+                        device->SetLightState(Record(light->mouseMode));
+                    for (CKestrelUSBDevice* device : window->Keyboards())
+                        device->SetLightState(Record(light->keyboardMode));
                 }
+                for (CKestrelUSBDevice* device : devices)
+                    lit += device->Driver().LightStateLoaded() ? 1 : 0;
                 once(2000, [&, window, once] {
                     const Usage before = Usage::Now();
                     const Clock::time_point from = Clock::now();
@@ -119,10 +137,6 @@ void DemoProgram(benchmark::State& state, std::optional<LightInfoRecord> light)
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
 }
-
-// Modes of the base table: 0 breathing, 2 static colour; brightness 4, speed 2.
-const LightInfoRecord kBreathing{0, 4, 2, 0, 0, 200, 40, 10};
-const LightInfoRecord kSteady{2, 4, 2, 0, 0, 200, 40, 10};
 
 BENCHMARK_CAPTURE(DemoProgram, FactoryProfiles, std::nullopt)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK_CAPTURE(DemoProgram, SteadyLight, kSteady)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -78,16 +78,40 @@ protected:
         return ready();
     }
 
-    // The skin picture as the window shows it: over the background colour
-    // of the empty state, or of the title bar.
-    static QImage OverBackground(const std::string& file, QColor background = QColor(0x12, 0x14, 0x19))
+    // A skin picture pixel for pixel, whatever Qt makes of an "@2x" in the name.
+    static QImage SkinPicture(const std::string& file)
     {
         QImage picture(QString::fromStdString(SkinFolder() + file));
-        // Pixel for pixel, whatever Qt makes of an "@2x" in the name.
         picture.setDevicePixelRatio(1);
+        return picture;
+    }
+
+    // The skin picture as the window shows it over a plain colour (the
+    // title bar's).
+    static QImage OverColour(const std::string& file, QColor background)
+    {
+        const QImage picture = SkinPicture(file);
         QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
         out.fill(background);
         QPainter(&out).drawImage(0, 0, picture);
+        return out.convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The skin picture filling `control` as the window shows it: over the
+    // window's background picture (`background`, the size of the window),
+    // which lies over the root's colour. A picture of another size than the
+    // control is stretched smoothly.
+    QImage OverWindowBackground(const std::string& file, const std::string& background, const char* control)
+    {
+        const ui::Rect pos = window->GetPaintManager().FindControl(control)->GetPos();
+        const QRect area(0, 0, pos.Width(), pos.Height());
+        QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
+        out.fill(QColor(0x12, 0x14, 0x19));
+        QPainter painter(&out);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(area, SkinPicture(background), area.translated(pos.left, pos.top));
+        painter.drawImage(area, SkinPicture(file));
+        painter.end();
         return out.convertToFormat(QImage::Format_RGB32);
     }
 
@@ -126,8 +150,9 @@ TEST_F(MainWindowDpi, MovingToADenserScreenResizesTheWindowAndDrawsTheDoubleSize
     ASSERT_EQ(window->GetWindowRect(), fitted);
 
     const QImage before = ui::QtScreenshot::Capture(window->GetPaintManager());
-    EXPECT_TRUE(SamePixels(Shown(before, "nodevice_picture"), OverBackground("common/nodevice.png")));
-    EXPECT_TRUE(SamePixels(Shown(before, "app_logo"), OverBackground("common/logo.png", kTitleBar)));
+    EXPECT_TRUE(SamePixels(Shown(before, "nodevice_picture"),
+                           OverWindowBackground("common/nodevice.png", "common/background.png", "nodevice_picture")));
+    EXPECT_TRUE(SamePixels(Shown(before, "app_logo"), OverColour("common/logo.png", kTitleBar)));
 
     // Dragged onto the dense screen: the window takes the size the new DPI
     // suggests, twice its own, centred there, and draws at DPI 192.
@@ -139,20 +164,21 @@ TEST_F(MainWindowDpi, MovingToADenserScreenResizesTheWindowAndDrawsTheDoubleSize
     EXPECT_EQ(window->GetPaintManager().GetClientSize(), (ui::Size{2000, 1280}));
 
     const QImage after = ui::QtScreenshot::Capture(window->GetPaintManager());
-    EXPECT_TRUE(SamePixels(Shown(after, "nodevice_picture"), OverBackground("common/nodevice@2x.png")))
-        << "drawn pixel for pixel from the double-size file";
+    EXPECT_TRUE(SamePixels(Shown(after, "nodevice_picture"),
+                           OverWindowBackground("common/nodevice@2x.png", "common/background@2x.png",
+                                                "nodevice_picture")))
+        << "drawn pixel for pixel from the double-size files";
     EXPECT_FALSE(SamePixels(Shown(after, "nodevice_picture"),
-                            OverBackground("common/nodevice.png").scaled(400, 240, Qt::IgnoreAspectRatio,
-                                                                         Qt::SmoothTransformation)))
+                            OverWindowBackground("common/nodevice.png", "common/background@2x.png", "nodevice_picture")))
         << "not the plain picture made larger";
-    EXPECT_TRUE(SamePixels(Shown(after, "app_logo"), OverBackground("common/logo@2x.png", kTitleBar)));
+    EXPECT_TRUE(SamePixels(Shown(after, "app_logo"), OverColour("common/logo@2x.png", kTitleBar)));
 
     // Back on the ordinary screen it is the window it was.
     window->MoveWindow({100, 50, 2100, 1330});
     ASSERT_TRUE(WaitUntil([&] { return window->GetPaintManager().GetDpi() == 96; }));
     EXPECT_EQ(window->GetWindowRect(), fitted);
-    EXPECT_EQ(Shown(ui::QtScreenshot::Capture(window->GetPaintManager()), "nodevice_picture"),
-              OverBackground("common/nodevice.png"));
+    EXPECT_TRUE(SamePixels(Shown(ui::QtScreenshot::Capture(window->GetPaintManager()), "nodevice_picture"),
+                           OverWindowBackground("common/nodevice.png", "common/background.png", "nodevice_picture")));
 }
 
 } // namespace

@@ -68,6 +68,7 @@ TEST_F(MainWindowFixture, FirstScanWithNoDeviceShowsTheEmptyState)
     OpenAndWaitForScan();
     EXPECT_TRUE(window->Workers().IsRunning(WorkerSlots::kDetectionSlot));
     EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+    EXPECT_FALSE(Find("device_switch")->IsVisible()) << "no device page shows through the empty state";
     EXPECT_EQ(window->CountPresent(), std::make_pair(-1, 0));
     EXPECT_EQ(window->CurrentDevice(), nullptr);
 }
@@ -85,6 +86,7 @@ TEST_F(MainWindowFixture, ArrivalWhileInTheTrayShowsAndRaisesTheWindow)
     EXPECT_TRUE(window->IsVisible());
     EXPECT_TRUE(Host().IsTopMost()) << "raised in front of the other windows";
     EXPECT_FALSE(Find("No_device_Link")->IsVisible());
+    EXPECT_TRUE(Find("device_switch")->IsVisible());
     EXPECT_EQ(window->CurrentDevice(), Mouse());
     EXPECT_TRUE(Mouse()->Driver().IsCommandOpen());
     EXPECT_EQ(Mouse()->StatusPollingSuspended(), 0);
@@ -102,6 +104,10 @@ TEST_F(MainWindowFixture, ArrivalWhileInTheTrayShowsAndRaisesTheWindow)
     ASSERT_TRUE(Loop().WaitUntil([&] { return window->CountPresent().second == 1; }));
     EXPECT_EQ(window->CurrentDevice(), window->Keyboards().at(0));
     EXPECT_FALSE(Mouse()->Driver().IsCommandOpen());
+    devices.Unplug("keyboard");
+    ASSERT_TRUE(Loop().WaitUntil([&] { return window->CountPresent().second == 0; }));
+    EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+    EXPECT_FALSE(Find("device_switch")->IsVisible());
 }
 
 TEST_F(MainWindowFixture, ClosingStopsEveryDeviceThreadBeforeAnyControlGoes)
@@ -265,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
         GameCase{"mode_zero_is_saved_as_one", 0, 0, 0, 6, 6, 1, 1},
         GameCase{"mode_past_twenty_is_saved_as_one", 21, 0, 0, 6, 6, 1, 1},
         // Without a saved mode since the last restore, the stale byte is
-        // not put back: the device keeps what it shows.
-        GameCase{"kill_without_start_keeps_its_effect", 3, 7, 1, 5, 5, 7, 5},
+        // not put back: the device's own mode comes back.
+        GameCase{"kill_without_start_returns_to_the_devices_mode", 3, 7, 1, 5, 5, 7, 3},
         // Modes outside the device's list change nothing; the re-apply runs.
         GameCase{"mode_outside_the_list_changes_nothing", 3, 0, 0, CountingDevice::kModes, 3, 0, 3},
         GameCase{"negative_mode_changes_nothing", 3, 0, 2, -1, 3, 0, 3}),
