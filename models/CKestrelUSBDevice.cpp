@@ -251,6 +251,7 @@ void CKestrelUSBDevice::BindPageControls()
     page_.Bind(this);
     BindLightPage();
     BindProfileList();
+    BindKeyPages();
 }
 
 void CKestrelUSBDevice::BindLightPage()
@@ -351,6 +352,7 @@ int CKestrelUSBDevice::LoadProfile()
 {
     if (!OpenProfileFiles())
         return 0;
+    keyAssignments_ = profile_->GetKeyList();
     ApplyLightSettings();
     return 1;
 }
@@ -359,8 +361,9 @@ void CKestrelUSBDevice::ShowSettings()
 {
     LoadPresetDocuments();
     ShowLightPage();
+    ShowSelectedKey();
 }
-void CKestrelUSBDevice::ValidateMacroKeys() {}
+
 void CKestrelUSBDevice::ReloadProfile() {}
 
 std::vector<int> CKestrelUSBDevice::GetMacroRecords()
@@ -451,10 +454,6 @@ AudioLightInfoRecord CKestrelUSBDevice::GetAudioLightRecord()
     return audioLightRecord_;
 }
 
-void CKestrelUSBDevice::SelectKey(int index)
-{
-    selectedKey_ = index;
-}
 
 void CKestrelUSBDevice::SetMusicLevels(const int*, int) {}
 void CKestrelUSBDevice::SetExternalValues(const int*, int) {}
