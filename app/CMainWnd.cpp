@@ -104,6 +104,7 @@ void CMainWnd::OnFirstPaint()
         screenHeight_ = screen.Height();
     }
     CreateFirstPageSets();
+    UpdateNoDeviceLink();
     ShowWindow(false);
     workers_.Create(GetHandle());
     if (services_.startDetection) {
@@ -262,6 +263,14 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
         if (CKestrelUSBDevice* device = DeviceOfKindRow(wParam))
             device->OnDeviceNotification(static_cast<uint16_t>(lParam));
         return true;
+    case ui::Msg::LightFrameChanged:
+        if (CKestrelUSBDevice* device = DeviceOfKindRow(wParam)) {
+            if (auto* entry = static_cast<CDeviceOptionUI*>(device->SelectorEntry()))
+                entry->OnLightFrameChanged();
+            else
+                device->Driver().TakeFrameChange();
+        }
+        return true;
     default:
         return false;
     }
@@ -310,6 +319,7 @@ bool CMainWnd::HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam 
         manager_.NeedUpdate();
         return true;
     case ui::Msg::DisplayChange:
+        displayChanged_ = 1;
         FitToMonitor();
         return true;
     default:

@@ -123,10 +123,20 @@ public:
     // profile and the mouse. Nothing while the dialog is open.
     void PickDpiStageColor(int stage);
 
+    // The child windows the main window closes with itself, relays the
+    // language and the update progress to; their opener registers each one
+    // while it is open (an empty handle when it closes).
+    enum class ChildWindow { Settings, About, ColourPalette, MusicLighting };
+    void SetChildWindow(ChildWindow which, ui::WindowHandle window)
+    {
+        childWindows_[static_cast<size_t>(which)] = window;
+    }
+
     int LightControl() const { return lightControl_; }
     int CurrentDpi() const { return currentDpi_; }
     int LanguageIndex() const { return languageIndex_; }
     bool IsAwake() const { return awake_; }
+    int DisplayChanged() const { return displayChanged_; }
     WorkerSlots& Workers() { return workers_; }
     const std::shared_ptr<DeviceEntryTable>& Entries() const { return entries_; }
     const std::vector<CKestrelUSBDevice*>& Mice() const { return mice_; }
@@ -157,6 +167,7 @@ private:
     void OnTrayCallback(ui::LParam mouseMessage);
     void OpenTrayMenu();
     void OnMenuCommand(const std::string& name);
+    // "No_device_Link" shows, and the device pages hide, while no device is present.
     void UpdateNoDeviceLink();
     void ShowStoredBackground();
     void OpenSkinChooser(ui::Control& anchor);
@@ -174,6 +185,8 @@ private:
     void EntryOffline(int index);
     void OnEntrySelected(CDeviceOptionUI* entry);
     void SelectNeighbour(int direction);
+    // The row of the product on its cable for a receiver's row, else the row.
+    const DeviceIdentity& ProductOf(const DeviceIdentity& row) const;
     CKestrelUSBDevice* DeviceForEntry(const DeviceIdentity& entry) const;
     int EntryIndexOf(const CKestrelUSBDevice* device) const;
     std::vector<CKestrelUSBDevice*>* VectorOfKind(int kind);
@@ -259,6 +272,9 @@ private:
     int languageIndex_ = -1;
     bool awake_ = true;
     int windowActive_ = 0;
+    // Set by a change of the display mode, for the second fit once the
+    // window has taken its new size.
+    int displayChanged_ = 0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     // The devices that show a game's lighting since the last restore, each

@@ -98,8 +98,13 @@ void CMainWnd::Raise()
 
 void CMainWnd::UpdateNoDeviceLink()
 {
+    const bool none = CountPresent().second == 0;
     if (ui::Control* link = manager_.FindControl("No_device_Link"))
-        link->SetVisible(CountPresent().second == 0);
+        link->SetVisible(none);
+    // The empty state covers the device area: no device page shows through
+    // it, only the window's background.
+    if (ui::Control* pages = manager_.FindControl("device_switch"))
+        pages->SetVisible(!none);
 }
 
 void CMainWnd::CloseChildWindows()

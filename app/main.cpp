@@ -122,6 +122,9 @@ int main(int argc, char** argv)
     if (activate < ui::Msg::RegisteredFirst || activate > ui::Msg::RegisteredLast)
         return 0;
 
+    // The bus name first; when the bus is missing or cannot settle it (a
+    // policy that refuses the name), the lock file. Only another copy that
+    // holds one of them ends this one.
     // A second copy shows the first and ends; a script it was given is not played.
     auto secondCopy = [&line] {
         if (line.scriptPath.empty())
@@ -131,12 +134,15 @@ int main(int argc, char** argv)
     };
     std::unique_ptr<DBusInstanceLink> link;
     std::unique_ptr<InstanceLock> lock;
+    InstanceLink::Claim claim = InstanceLink::Claim::Unavailable;
     QDBusConnection session = QDBusConnection::sessionBus();
     if (session.isConnected()) {
         link = std::make_unique<DBusInstanceLink>(session);
-        if (link->ClaimInstance() == InstanceLink::Claim::Second)
+        claim = link->ClaimInstance();
+        if (claim == InstanceLink::Claim::Second)
             return secondCopy();
-    } else {
+    }
+    if (claim == InstanceLink::Claim::Unavailable) {
         lock = std::make_unique<InstanceLock>();
         if (lock->state() == InstanceLock::State::HeldElsewhere)
             return secondCopy();

@@ -11,14 +11,12 @@
 #include "ui/WindowRegistry.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 
 constexpr uint16_t kSettingsChangedOnDevice = 0x401;
 constexpr int kReceiverLinkTries = 25;
-constexpr auto kReceiverLinkPause = std::chrono::milliseconds(50);
+constexpr uint32_t kReceiverLinkPauseMs = 50;
 
 } // namespace
 
@@ -31,6 +29,12 @@ CKestrelUSBDevice::CKestrelUSBDevice(ConstructionKey, std::unique_ptr<CBasicProf
     : profile_(std::move(profile))
 {
     profile_->SetDeviceIndex(0);
+    // On the light thread, which starts after the set-up calls and stops
+    // before this object goes. The window handle is checked by the
+    // registry, so a change told after the window went posts into nothing.
+    driver_.SetFrameListener([this] {
+        return ui::PostMessage(mainWindow_, ui::Msg::LightFrameChanged, static_cast<ui::WParam>(kindRow_), 0);
+    });
 }
 
 CKestrelUSBDevice::~CKestrelUSBDevice() = default;
@@ -92,10 +96,11 @@ EntryTimerPlan CKestrelUSBDevice::SwitchRoute(const DeviceIdentity& entry)
     if (DeviceChannels::IsReceiverKind(entry.kind)) {
         if (pageFlag_) {
             for (int attempt = 0; attempt < kReceiverLinkTries; ++attempt) {
+                if (attempt > 0)
+                    driver_.Sleep(kReceiverLinkPauseMs);
                 if (IsLinkUp())
                     break;
                 Trace("获取2.4G模式失败");
-                std::this_thread::sleep_for(kReceiverLinkPause);
             }
             ReadPowerStatus();
         }
@@ -182,7 +187,7 @@ EntryTimerPlan CKestrelUSBDevice::OnConnectTimer()
         plan.online = true;
     }
     ConnectDevice();
-    plan.timers.push_back({EntryTimer::kLightTick, 5});
+    plan.timers.push_back({EntryTimer::kLightTick, kLightTickMs});
     if (pageFlag_ && driver_.IsCommandOpen())
         plan.timers.push_back({EntryTimer::kPowerStatus, 50});
     if (viaReceiver)
@@ -192,11 +197,34 @@ EntryTimerPlan CKestrelUSBDevice::OnConnectTimer()
 
 EntryTimerPlan CKestrelUSBDevice::OnLightTimer()
 {
-    SendLightFrame();
     EntryTimerPlan plan;
-    if (driver_.IsCommandOpen())
-        plan.timers.push_back({EntryTimer::kLightTick, driver_.ViaReceiver() ? 500u : 5u});
+    if (driver_.IsCommandOpen() && driver_.ViaReceiver()) {
+        // Only the preview shows the frame: when it changed, at most every
+        // 500 ms while it keeps changing.
+        const uint32_t changes = driver_.FrameChanges();
+        if (changes == previewedChanges_)
+            return plan;
+        previewedChanges_ = changes;
+        SendLightFrame();
+        if (driver_.HostLighting() != 0)
+            plan.timers.push_back({EntryTimer::kLightTick, kReceiverPreviewMs});
+        return plan;
+    }
+    SendLightFrame();
+    // Closed, released or not loaded: nothing is shown until a frame change
+    // or the switch brings the tick back.
+    if (driver_.IsCommandOpen() && driver_.HostLighting() != 0 && driver_.FrameShowsState())
+        plan.timers.push_back({EntryTimer::kLightTick, std::max(driver_.NextSendDueMs(), kLightTickMs)});
     return plan;
+}
+
+EntryTimerPlan CKestrelUSBDevice::OnLightFrameChanged(bool tickPending)
+{
+    driver_.TakeFrameChange();
+    // Through the receiver the pending tick shows the change in its time.
+    if (tickPending && driver_.IsCommandOpen() && driver_.ViaReceiver())
+        return {};
+    return OnLightTimer();
 }
 
 EntryTimerPlan CKestrelUSBDevice::OnPowerTimer()

@@ -33,6 +33,8 @@ public:
     ~ProgramProcess() { Kill(); }
 
     static std::string Path() { return ProgramFolder() + "veltrane"; }
+    // Runs a copy of the program from elsewhere (its folders beside it).
+    void SetPath(std::string path) { path_ = std::move(path); }
 
     bool Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {})
     {
@@ -55,7 +57,7 @@ public:
             setenv("no_proxy", "*", 1);
             for (const auto& [name, value] : env)
                 setenv(name.c_str(), value.c_str(), 1);
-            std::vector<std::string> argv{Path()};
+            std::vector<std::string> argv{path_};
             argv.insert(argv.end(), args.begin(), args.end());
             std::vector<char*> pointers;
             for (std::string& arg : argv)
@@ -101,5 +103,6 @@ public:
     }
 
 private:
+    std::string path_ = Path();
     pid_t pid_ = -1;
 };

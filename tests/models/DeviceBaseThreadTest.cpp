@@ -42,14 +42,15 @@ TEST_F(DeviceThreads, ReceiverWithTheMouseOffStaysOfflineAndRetriesEvery3Seconds
     EXPECT_TRUE(device->Driver().IsLightThreadRunning());
     Loop().AdvanceBy(500);
     EXPECT_EQ(entry->Fired(EntryTimer::kPowerStatus), 1u);  // 50 ms after connecting
-    EXPECT_EQ(entry->Fired(EntryTimer::kLightTick), 1u);    // 5 ms after, then every 500 ms
+    // 5 ms after; then only when the frame changes (nothing is loaded here).
+    EXPECT_EQ(entry->Fired(EntryTimer::kLightTick), 1u);
     EXPECT_EQ(entry->Fired(EntryTimer::kConnect), 4u);
 
     // The link watch takes it offline when the mouse goes off again.
     receiver.SetWirelessDeviceOn(false);
     Loop().AdvanceBy(1500);
     EXPECT_EQ(entry->Fired(EntryTimer::kLinkWatch), 1u);
-    EXPECT_EQ(entry->Fired(EntryTimer::kLightTick), 4u);
+    EXPECT_EQ(entry->Fired(EntryTimer::kLightTick), 1u);
     EXPECT_EQ(entry->onlineChanges, (std::vector<bool>{true, false}));
 }
 
@@ -70,8 +71,9 @@ TEST_F(DeviceThreads, PluggingTheCableKeepsTheObjectAndSwitchesRouteAndLightTick
     EXPECT_EQ(plan, (EntryTimerPlan{true, {{EntryTimer::kConnect, 500}}}));
     EXPECT_FALSE(device->Driver().ViaReceiver());
     EXPECT_TRUE(device->Driver().IsCommandOpen());
+    // Sent at once; the same frame goes out again as a keep-alive a second later.
     EXPECT_EQ(device->RunEntryTimer(EntryTimer::kLightTick, true).timers,
-              (std::vector<EntryTimerPlan::Start>{{EntryTimer::kLightTick, 5}}));
+              (std::vector<EntryTimerPlan::Start>{{EntryTimer::kLightTick, 1000}}));
     ASSERT_EQ(cable.LightPackets().size(), 1u);
     EXPECT_EQ(cable.LightPackets()[0].packet.payload[0], 9 * 255 / 256);
 
@@ -81,6 +83,26 @@ TEST_F(DeviceThreads, PluggingTheCableKeepsTheObjectAndSwitchesRouteAndLightTick
               (EntryTimerPlan{std::nullopt, {{EntryTimer::kLinkWatch, 2000}}}));
     EXPECT_TRUE(device->Driver().ViaReceiver());
     EXPECT_EQ(LinkChecks(receiver), 1u); // the first try found the link up
+}
+
+TEST_F(DeviceThreads, ToAReceiverWhoseMouseIsOffTheLinkIsCheckedTwentyFiveTimesWithPausesBetween)
+{
+    TraceCapture trace;
+    SimFirmware& receiver = *devices.Plug("mouse-receiver");
+    receiver.SetWirelessDeviceOn(false);
+    devices.Plug("mouse");
+    ASSERT_TRUE(device->OpenCommandInterface(Entry(4, SimDevices::CommandPath("mouse"))));
+    receiver.ClearTraffic();
+    devices.Unplug("mouse");
+    const uint64_t before = Loop().NowMs();
+    device->SwitchRoute(Entry(6, SimDevices::CommandPath("mouse-receiver")));
+    EXPECT_EQ(LinkChecks(receiver), 25u);
+    const std::string text = trace.Text();
+    size_t failures = 0;
+    for (size_t at = text.find("获取2.4G模式失败"); at != std::string::npos; at = text.find("获取2.4G模式失败", at + 1))
+        ++failures;
+    EXPECT_EQ(failures, 25u);
+    EXPECT_EQ(Loop().NowMs() - before, 24u * 50) << "a pause between two checks, none after the last";
 }
 
 TEST_F(DeviceThreads, SettingsChangedOnTheDeviceStartTheReadSettingsTimer)
