@@ -10,6 +10,7 @@
 #include "app/SettingsStore.h"
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
+#include "models/mouse/CKestrelMouseDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/Control.h"
 #include "ui/LayoutBuilder.h"
@@ -60,8 +61,10 @@ ui::Control* CMainWnd::CreateControl(std::string_view tag)
     return new PlaceholderContainer(std::string(row->tag));
 }
 
-CKestrelUSBDevice* CMainWnd::CreateDevicePage(std::string_view)
+CKestrelUSBDevice* CMainWnd::CreateDevicePage(std::string_view tag)
 {
+    if (tag == "KestrelMouseDevice")
+        return MakeDevice<CKestrelMouseDevice>();
     return MakeDevice<CKestrelUSBDevice>();
 }
 
@@ -109,6 +112,8 @@ void CMainWnd::Notify(ui::Notification& notification)
     Trace("main window: %s %s", notification.type.c_str(), name.c_str());
     if (notification.type == "windowinit") {
         OnFirstPaint();
+    } else if (OnMouseNotification(notification, name)) {
+        return;
     } else if (notification.type == "click") {
         if (!OnProfileClick(name))
             OnClick(sender);
@@ -224,7 +229,8 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
         return true;
     case ui::Msg::DeviceNotification:
         if (CKestrelUSBDevice* device = DeviceOfKindRow(wParam))
-            device->OnDeviceNotification(static_cast<uint16_t>(lParam));
+            device->OnDeviceNotification(static_cast<uint16_t>(lParam),
+                                         (lParam & CKestrelUSBDevice::kReceiverEvent) != 0);
         return true;
     default:
         return false;

@@ -154,6 +154,12 @@ private:
     void ApplySelectedProfile(CKestrelUSBDevice& device);
     void ReloadResetProfile(CKestrelUSBDevice& device);
 
+    // CMainWndMouse.cpp
+    // The mouse page's DPI, report rate and pointer controls; true when the
+    // notification was one of them.
+    bool OnMouseNotification(const ui::Notification& notification, const std::string& name);
+    void WriteMouseSettings(CKestrelUSBDevice& device);
+
     // CMainWndLighting.cpp
     void OnLightControlMessage(ui::WParam wParam, ui::LParam lParam);
     void ToggleLightControl();

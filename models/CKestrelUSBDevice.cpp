@@ -8,14 +8,12 @@
 #include "ui/WindowRegistry.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 
 constexpr uint16_t kSettingsChangedOnDevice = 0x401;
 constexpr int kReceiverLinkTries = 25;
-constexpr auto kReceiverLinkPause = std::chrono::milliseconds(50);
+constexpr uint32_t kReceiverLinkPauseMs = 50;
 
 } // namespace
 
@@ -78,14 +76,11 @@ EntryTimerPlan CKestrelUSBDevice::SwitchRoute(const DeviceIdentity& entry)
     driver_.SwitchCommandInterface(entry);
     EntryTimerPlan plan;
     if (DeviceChannels::IsReceiverKind(entry.kind)) {
+        // The link checks run as timer steps, so the window never waits on them.
         if (pageFlag_) {
-            for (int attempt = 0; attempt < kReceiverLinkTries; ++attempt) {
-                if (IsLinkUp())
-                    break;
-                Trace("获取2.4G模式失败");
-                std::this_thread::sleep_for(kReceiverLinkPause);
-            }
-            ReadPowerStatus();
+            routeLinkChecks_ = 0;
+            const EntryTimerPlan first = OnRouteLinkCheck();
+            plan.timers = first.timers;
         }
         plan.timers.push_back({EntryTimer::kLinkWatch, 2000});
     } else {
@@ -104,8 +99,9 @@ bool CKestrelUSBDevice::OpenNotificationInterface(const DeviceIdentity& entry)
     // the window posts into nothing.
     return driver_.OpenNotificationInterface(
         entry,
-        [window = mainWindow_, row = kindRow_](uint16_t code) {
-            ui::PostMessage(window, ui::Msg::DeviceNotification, static_cast<ui::WParam>(row), code);
+        [window = mainWindow_, row = kindRow_, route = DeviceChannels::IsReceiverKind(entry.kind) ? kReceiverEvent : 0](
+            uint16_t code) {
+            ui::PostMessage(window, ui::Msg::DeviceNotification, static_cast<ui::WParam>(row), code | route);
         },
         NotificationExitLine());
 }
@@ -116,7 +112,7 @@ bool CKestrelUSBDevice::ReopenNotificationInterface(const DeviceIdentity& entry)
     return OpenNotificationInterface(entry);
 }
 
-void CKestrelUSBDevice::OnDeviceNotification(uint16_t code)
+void CKestrelUSBDevice::OnDeviceNotification(uint16_t code, bool)
 {
     if (code == kSettingsChangedOnDevice) {
         Trace("接收到自动添加设备的同步信息要求");
@@ -152,6 +148,8 @@ EntryTimerPlan CKestrelUSBDevice::RunEntryTimer(uint32_t id, bool entryVisible)
         return OnPowerTimer();
     case EntryTimer::kLinkWatch:
         return OnLinkWatchTimer(entryVisible);
+    case EntryTimer::kRouteLinkCheck:
+        return OnRouteLinkCheck();
     default:
         return {};
     }
@@ -193,6 +191,22 @@ EntryTimerPlan CKestrelUSBDevice::OnPowerTimer()
     EntryTimerPlan plan;
     if (pageFlag_)
         plan.timers.push_back({EntryTimer::kPowerStatus, 5000});
+    return plan;
+}
+
+EntryTimerPlan CKestrelUSBDevice::OnRouteLinkCheck()
+{
+    EntryTimerPlan plan;
+    if (!driver_.IsCommandOpen() || !driver_.ViaReceiver())
+        return plan;
+    if (!IsLinkUp()) {
+        Trace("获取2.4G模式失败");
+        if (++routeLinkChecks_ < kReceiverLinkTries) {
+            plan.timers.push_back({EntryTimer::kRouteLinkCheck, kReceiverLinkPauseMs});
+            return plan;
+        }
+    }
+    ReadPowerStatus();
     return plan;
 }
 

@@ -129,9 +129,11 @@ public:
     bool ReopenNotificationInterface(const DeviceIdentity& entry);
     void CloseNotificationInterface(int kind) { driver_.CloseNotificationInterface(kind); }
     // A device event, posted by a notification thread and handled on the UI
-    // thread: 0x401 (settings changed on the device) starts the entry's
-    // timer 1002.
-    virtual void OnDeviceNotification(uint16_t code);
+    // thread (`viaReceiver`: it came through the receiver): 0x401 (settings
+    // changed on the device) starts the entry's timer 1002.
+    virtual void OnDeviceNotification(uint16_t code, bool viaReceiver);
+    // The event message's lParam: the code, and this flag for the receiver.
+    static constexpr ui::LParam kReceiverEvent = 0x10000;
 
     // The selector entry's timers: runs the duty of timer `id` and answers
     // what the entry does next. `entryVisible` is the entry's state now.
@@ -260,6 +262,7 @@ private:
     EntryTimerPlan OnLightTimer();
     EntryTimerPlan OnPowerTimer();
     EntryTimerPlan OnLinkWatchTimer(bool entryVisible);
+    EntryTimerPlan OnRouteLinkCheck();
 
     // Wiring.
     int kindRow_ = -1;
@@ -273,6 +276,8 @@ private:
     int pageFlag_ = 0;
     int lightPresetIndex_ = 0;
     int pageIndex_ = 1;
+    // Link checks made since the last switch to the receiver.
+    int routeLinkChecks_ = 0;
 
     DevicePageControls page_;
     std::unique_ptr<CBasicProfiledata> profile_;

@@ -8,6 +8,7 @@
 #include "base/AppFolders.h"
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
+#include "models/mouse/CKestrelMouseDevice.h"
 #include "device/hid/HidBackendRegistry.h"
 #include "device/hid/HidPlatform.h"
 #include "sim/SimDevices.h"
@@ -54,43 +55,49 @@ public:
     std::vector<std::pair<uint64_t, std::vector<uint8_t>>> reports;
 };
 
-// A device page that counts the operations the main window runs on it (and
-// runs the device base's own) and offers a list of ten light modes, as a
-// device class read from its preset document.
-class CountingDevice : public CKestrelUSBDevice {
+// A device page of the class the main window makes (the mouse's, or the
+// device base for the keyboard until its class comes) that counts the
+// operations the main window runs on it, runs the class's own, and offers a
+// list of ten light modes, as read from its preset document.
+template <class Device>
+class CountingDeviceOf : public Device {
 public:
     static constexpr int kModes = 10;
 
-    explicit CountingDevice(ConstructionKey key) : CKestrelUSBDevice(key) { defaultLightNames_.assign(kModes, "mode"); }
+    explicit CountingDeviceOf(CKestrelUSBDevice::ConstructionKey key) : Device(key)
+    {
+        this->defaultLightNames_.assign(kModes, "mode");
+    }
 
     void SetLightState(const LightInfoRecord& record) override
     {
         ++lightStates;
-        CKestrelUSBDevice::SetLightState(record);
+        Device::SetLightState(record);
     }
     void SaveProfile() override
     {
         ++saves;
-        CKestrelUSBDevice::SaveProfile();
+        Device::SaveProfile();
     }
     int ApplyLightSettings() override
     {
         ++applies;
-        return CKestrelUSBDevice::ApplyLightSettings();
+        return Device::ApplyLightSettings();
     }
-    int WriteProfileRecord(int, int, int, int width, int height) override
+    int WriteProfileRecord(int profile, int firstByte, int flag, int width, int height) override
     {
         ++profileRecords;
         recordScreen = {width, height};
-        return 1;
+        return Device::WriteProfileRecord(profile, firstByte, flag, width, height);
     }
     int LoadProfile() override
     {
         ++profileLoads;
-        return CKestrelUSBDevice::LoadProfile();
+        return Device::LoadProfile();
     }
-    // What the mouse and keyboard answer: the receiver's link.
-    int IsLinkUp() override { return CommandLinkUp(); }
+
+    // What the mouse answers, and the keyboard will: the receiver's link.
+    int IsLinkUp() override { return this->CommandLinkUp(); }
 
     int lightStates = 0;
     int saves = 0;
@@ -99,6 +106,8 @@ public:
     int profileLoads = 0;
     std::pair<int, int> recordScreen;
 };
+
+using CountingDevice = CountingDeviceOf<CKestrelMouseDevice>;
 
 // A selector entry that tells, as it goes, whether its device still runs a
 // thread then.
@@ -123,7 +132,12 @@ public:
     std::function<void(bool)> onEntryGone;
 
 protected:
-    CKestrelUSBDevice* CreateDevicePage(std::string_view) override { return MakeDevice<CountingDevice>(); }
+    CKestrelUSBDevice* CreateDevicePage(std::string_view tag) override
+    {
+        if (tag == "KestrelMouseDevice")
+            return MakeDevice<CountingDevice>();
+        return MakeDevice<CountingDeviceOf<CKestrelUSBDevice>>();
+    }
     ui::Control* CreateControl(std::string_view tag) override
     {
         if (tag == "DeviceOption" && onEntryGone)
