@@ -8,6 +8,8 @@
 #include "app/MessageNames.h"
 #include "app/PlaceholderContainer.h"
 #include "app/SettingsStore.h"
+#include "app/widgets/CDeviceKeyButtonUI.h"
+#include "app/widgets/CSelectPanelUI.h"
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
 #include "models/mouse/CKestrelMouseDevice.h"
@@ -58,6 +60,10 @@ ui::Control* CMainWnd::CreateControl(std::string_view tag)
         return CreateDevicePage(row->tag);
     if (row->tag == "DeviceProfile")
         return new CDeviceProfileUI;
+    if (row->tag == "DeviceKeyButton")
+        return new CDeviceKeyButtonUI;
+    if (row->tag == "SelectPanel")
+        return new CSelectPanelUI;
     return new PlaceholderContainer(std::string(row->tag));
 }
 

@@ -3,6 +3,8 @@
 #include "app/CDeviceOptionUI.h"
 #include "app/CMpDevicePowerUI.h"
 #include "app/PlaceholderContainer.h"
+#include "app/widgets/CDeviceKeyButtonUI.h"
+#include "app/widgets/CSelectPanelUI.h"
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/ControlFactory.h"
@@ -29,6 +31,10 @@ void RegisterControlClasses()
             creator = [] { return new CMpDevicePowerUI; };
         else if (name == "CDeviceProfileUI")
             creator = [] { return new CDeviceProfileUI; };
+        else if (name == "CDeviceKeyButtonUI")
+            creator = [] { return new CDeviceKeyButtonUI; };
+        else if (name == "CSelectPanelUI")
+            creator = [] { return new CSelectPanelUI; };
         else if (name == "CKestrelUSBDevice")
             creator = [] { return MakeDevice<CKestrelUSBDevice>(); };
         else
