@@ -5,6 +5,7 @@
 
 #include "models/IndexedName.h"
 #include "models/mouse/CKestrelMouseDevice.h"
+#include "ui/Control.h"
 #include "ui/Notification.h"
 
 bool CMainWnd::OnMouseNotification(const ui::Notification& notification, const std::string& name)
@@ -16,7 +17,15 @@ bool CMainWnd::OnMouseNotification(const ui::Notification& notification, const s
     const std::string prefix = indexed ? indexed->prefix : std::string();
     const int n = indexed ? indexed->number : 0;
     const std::string& type = notification.type;
-    if (type == "selectchanged") {
+    if (type == "click") {
+        if (prefix == "DPI_color_option_") {
+            mouse->ChooseDpiColourStage(n);
+            return true;
+        }
+        if (prefix != "dpi_colour_swatch_" || mouse->DpiColourStage() < 0 || !notification.sender)
+            return false;
+        mouse->ChangeDpiColour(mouse->DpiColourStage(), notification.sender->GetBkColor() & 0xFFFFFFu);
+    } else if (type == "selectchanged") {
         if (prefix == "DPI_enable_check_") {
             mouse->ChangeDpiStageEnabled(n);
         } else if (prefix == "DPI_select_check_") {

@@ -79,6 +79,10 @@ public:
     int GetDpiEditValue(int stage) const;
     uint32_t GetDpiColour(int stage) const;
     void SetDpiColour(int stage, uint32_t colour);
+    // The stage whose colour the swatches below the stages set (-1: none,
+    // the swatches hidden).
+    void ChooseDpiColourStage(int stage);
+    int DpiColourStage() const { return colourStage_; }
     // The DPI the page shows for a value in steps, and back.
     int DpiFromSteps(int steps) const;
     int StepsFromText(std::string_view text) const;
@@ -149,6 +153,7 @@ private:
     std::array<uint8_t, kStatusLength> powerStatus_{};
 
     MousePageControls controls_;
+    int colourStage_ = -1;
     std::vector<LedPreviewControl*> secondPreview_;
     ui::Control* secondPreviewContainer_ = nullptr;
 

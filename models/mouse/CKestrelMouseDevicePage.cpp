@@ -171,6 +171,13 @@ void CKestrelMouseDevice::SetDpiColour(int stage, uint32_t colour)
         controls_.stages[static_cast<size_t>(stage)].colour->SetBkColor(0xFF000000u | (colour & 0xFFFFFFu));
 }
 
+void CKestrelMouseDevice::ChooseDpiColourStage(int stage)
+{
+    colourStage_ = ValidStage(stage) ? stage : -1;
+    if (controls_.colourChoice)
+        controls_.colourChoice->SetVisible(colourStage_ >= 0);
+}
+
 // Report rate and system settings.
 
 void CKestrelMouseDevice::SelectReportRate(int index)

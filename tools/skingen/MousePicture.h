@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRect>
+#include <string>
+#include <vector>
+
+// The mouse page's picture: a top view of the mouse on a 200 x 300 grid
+// (pixels at 1x). The body is one image; each of its 11 buttons ("key_" N,
+// in the page-button order) and 15 LEDs ("light_" N) is a shape of its own
+// that the page places over the body: the buttons' highlight images and the
+// LEDs' white light shapes, which the program tints with each LED's colour.
+// The LEDs run along both flanks as seven rows from front to back (LEDs i
+// and 13 - i, the rear row 6, 14 and 7), as the wave lights them.
+namespace skin::mouse {
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 300;
+constexpr int kKeys = 11;
+constexpr int kLeds = 15;
+
+struct Part {
+    QPainterPath shape; // in picture units
+    QRect box;          // the control's rectangle: the shape's bounds, whole units
+};
+
+Part Key(int index);
+Part Led(int index);
+QRect LogoBox();
+// The second preview: one dot per LED below the body.
+QRect DotBox(int index);
+
+void DrawBody(QPainter& painter);
+// A part's image, drawn at the origin of its box.
+void DrawKeyHighlight(QPainter& painter, int index);
+void DrawLedShape(QPainter& painter, int index);
+void DrawLogo(QPainter& painter);
+void DrawDot(QPainter& painter);
+
+// The picture's layout (its "SelectPanel" with the buttons, LEDs, dots and
+// logo placed), generated from the same shapes.
+std::string PictureLayout();
+
+} // namespace skin::mouse
