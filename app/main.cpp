@@ -146,6 +146,7 @@ int main(int argc, char** argv)
     std::unique_ptr<SleepWatcher> sleep;
     ProgramOptions options;
     options.demo = line.demo;
+    options.demoMouse = line.demoMouse;
     options.quitAfterMs = line.quitAfterMs;
     options.script = std::move(script);
     options.link = link.get();

@@ -32,8 +32,9 @@ public:
     SimFirmware* Plug(std::string_view name);
     SimHeadset& PlugHeadset();
     void Unplug(std::string_view name);
-    // What --demo shows: mouse, keyboard, mouse pad and headset.
-    void PlugDemoSet();
+    // What --demo shows: mouse (`mouse`: "mouse" on its cable or
+    // "mouse-receiver", then switched on or off), keyboard, mouse pad and headset.
+    void PlugDemoSet(std::string_view mouse = "mouse", bool mouseOn = true);
 
     // The product's firmware or headset, plugged or not (created on first use).
     SimFirmware* Firmware(std::string_view name);

@@ -1,0 +1,83 @@
+#include "tests/app/ProgramFixture.h"
+#include "tests/support/PrivateBus.h"
+#include "tools/hidtool/HidTool.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using namespace programtest;
+using namespace std::chrono_literals;
+
+std::string Script(const std::string& name) { return std::string(VELTRANE_SOURCE_DIR) + "/tests/app/scripts/" + name; }
+
+// veltrane --demo --script FILE offscreen on the mouse's page, the simulated
+// mouse's memory read back with the hid tool.
+class MouseScriptRun : public ProgramTest {
+protected:
+    std::optional<int> Run(const std::string& script, const std::string& route = "cable")
+    {
+        ProgramProcess program;
+        program.errorFile = temp / "stderr.txt";
+        program.workingDirectory = temp.path();
+        if (!program.Start({"--demo-mouse", route, "--script", Script(script)}, Environment(temp / "trace.txt")))
+            return std::nullopt;
+        return program.Wait(120s);
+    }
+    std::string Errors() const { return ReadText(temp / "stderr.txt"); }
+
+    // The hid tool on the demo's mouse and its memory.
+    std::string Tool(const std::vector<std::string>& command) const
+    {
+        std::vector<std::string> args{"--sim", "--state", temp / "state/Veltrane Software/demo/"};
+        args.insert(args.end(), command.begin(), command.end());
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(HidTool::Run(args, out, err), 0) << err.str();
+        return out.str();
+    }
+
+    // Bytes of the mouse's memory as hex text.
+    std::string Memory(const std::string& area, int offset, int length) const
+    {
+        std::vector<std::string> args{"--sim",       "--state", temp / "state/Veltrane Software/demo/",
+                                      "read-memory", area,      std::to_string(offset),
+                                      std::to_string(length)};
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(HidTool::Run(args, out, err), 0) << err.str();
+        const std::string text = out.str();
+        const size_t data = text.find("data=");
+        return data == std::string::npos ? text : text.substr(data + 5, static_cast<size_t>(2 * length));
+    }
+
+    PrivateBus bus;
+};
+
+TEST_F(MouseScriptRun, DpiStagesColourAndReportRateReachTheMouseAndComeBackNextRun)
+{
+    ASSERT_EQ(Run("mouse-settings.script"), 0) << Errors();
+    // Profile 0's record: report rate, then stage 0 (11 steps: 1200 DPI),
+    // stage 1 (30 steps) and stage 2's colour.
+    EXPECT_EQ(Memory("settings", 11, 1), "01");
+    EXPECT_EQ(Memory("settings", 14, 6), "01000b000b00");
+    EXPECT_EQ(Memory("settings", 23, 6), "01001e001e00");
+    EXPECT_EQ(Memory("settings", 38, 3), "e5484d");
+    EXPECT_EQ(PngSize(temp / "mouse-rate.png"), std::make_pair(1000u, 640u));
+
+    ASSERT_EQ(Run("mouse-settings-again.script"), 0) << Errors();
+}
+
+TEST_F(MouseScriptRun, ReceiverWithTheMouseOffKeepsTheEntryHiddenAndWritesNothing)
+{
+    // A record no profile of the program holds: any write would replace it.
+    const std::string marked(2 * 66, 'a');
+    ASSERT_EQ(Tool({"write-settings", "0", marked}), "result=1\n");
+    const std::string keys = Memory("key-table", 0, 33);
+    ASSERT_EQ(Run("mouse-receiver-off.script", "receiver-off"), 0) << Errors();
+    EXPECT_EQ(Memory("settings", 0, 66), marked);
+    EXPECT_EQ(Memory("key-table", 0, 33), keys);
+}
+
+} // namespace
