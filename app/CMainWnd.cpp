@@ -146,6 +146,9 @@ void CMainWnd::OnTimer(uint32_t id)
         FitToMonitor();
         manager_.Invalidate();
         break;
+    case kTimerDeviceWrite:
+        RunDeviceWriteStep();
+        break;
     case kTimerProfileSwitch:
         KillTimer(id);
         SwitchProfile();

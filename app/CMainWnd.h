@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DeviceWriteQueue.h"
 #include "app/RegisteredMessages.h"
 #include "app/WorkerSlots.h"
 #include "device/catalogue/DetectionThread.h"
@@ -41,6 +42,8 @@ public:
     static constexpr uint32_t kTimerProfileSwitch = 1055;
     static constexpr uint32_t kTimerTrayMenu = 1032;
     static constexpr uint32_t kTimerGameLighting = 1066;
+    // One step of the queued downloads per firing.
+    static constexpr uint32_t kTimerDeviceWrite = 1077;
     static constexpr uint32_t kFitToMonitorMs = 100;
     static constexpr uint32_t kProfileSwitchMs = 400;
     static constexpr uint32_t kTrayMenuMs = 10;
@@ -159,6 +162,10 @@ private:
     // notification was one of them.
     bool OnMouseNotification(const ui::Notification& notification, const std::string& name);
     void WriteMouseSettings(CKestrelUSBDevice& device);
+    // The profile's downloads after its settings record: the mouse's as
+    // queued steps, another device's at once.
+    void WriteProfileDownloads(CKestrelUSBDevice& device, const char* what);
+    void RunDeviceWriteStep();
 
     // CMainWndLighting.cpp
     void OnLightControlMessage(ui::WParam wParam, ui::LParam lParam);
@@ -189,6 +196,7 @@ private:
     // last restore.
     bool gameModeSaved_ = false;
 
+    DeviceWriteQueue writes_;
     WorkerSlots workers_;
     std::shared_ptr<DeviceEntryTable> entries_;
     std::vector<CKestrelUSBDevice*> mice_;

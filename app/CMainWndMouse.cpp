@@ -3,10 +3,14 @@
 // written to the mouse as its settings record.
 #include "app/CMainWnd.h"
 
+#include "base/Trace.h"
 #include "models/IndexedName.h"
 #include "models/mouse/CKestrelMouseDevice.h"
 #include "ui/Control.h"
 #include "ui/Notification.h"
+#include "ui/Progress.h"
+
+#include <algorithm>
 
 bool CMainWnd::OnMouseNotification(const ui::Notification& notification, const std::string& name)
 {
@@ -67,4 +71,34 @@ void CMainWnd::WriteMouseSettings(CKestrelUSBDevice& device)
 {
     device.SaveProfile();
     device.WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
+}
+
+void CMainWnd::WriteProfileDownloads(CKestrelUSBDevice& device, const char* what)
+{
+    auto* mouse = dynamic_cast<CKestrelMouseDevice*>(&device);
+    if (!mouse) {
+        const int result = device.WriteMacros(device.GetMacroRecords());
+        Trace("main window: profile %s %s, macros written with result %d", device.ProfileName().c_str(), what, result);
+        device.WriteKeyLights(0);
+        return;
+    }
+    Trace("main window: profile %s %s, its macros and keys follow", device.ProfileName().c_str(), what);
+    writes_.Add(mouse->DownloadSteps(), "the mouse's download");
+    SetTimer(kTimerDeviceWrite, 0);
+}
+
+void CMainWnd::RunDeviceWriteStep()
+{
+    ui::Control* progress = manager_.FindControl("setting_progress");
+    auto* bar = dynamic_cast<ui::Progress*>(progress);
+    if (!writes_.RunNext() || writes_.Empty()) {
+        KillTimer(kTimerDeviceWrite);
+        if (progress)
+            progress->SetVisible(false);
+        return;
+    }
+    if (bar) {
+        bar->SetVisible(true);
+        bar->SetValue(static_cast<int>(writes_.Done() * 100 / std::max<size_t>(writes_.Total(), 1)));
+    }
 }

@@ -52,10 +52,10 @@ void WriteUserFiles(const std::string& folder)
 }
 
 // A full profile write on the simulated wired mouse answering each report
-// after 1 ms, as a full-speed device does: the settings record, the key
-// table, the macros and the recoil patterns, each one UI step. Reports the
-// longest step (the longest stretch the UI thread spends in device I/O) and
-// each step's time.
+// after 1 ms, as a full-speed device does: the settings record, the macros
+// (filling the macro memory), the key table and the recoil patterns, in the
+// steps the main window runs them. Reports the longest step (the longest
+// stretch the UI thread spends in device I/O) and each kind's longest.
 void FullProfileWrite(benchmark::State& state)
 {
     const std::filesystem::path home = std::filesystem::temp_directory_path() / "veltrane-bench-mouse";
@@ -85,26 +85,29 @@ void FullProfileWrite(benchmark::State& state)
         mouse->SetAssignments(keys);
         firmware.InjectFault({SimFaultKind::Delay, 0, -1, 1});
 
-        const std::pair<const char*, std::function<int()>> steps[] = {
-            {"record_ms", [&] { return mouse->WriteProfileRecord(0, 0, 1, 1920, 1080); }},
-            {"keys_ms", [&] { return mouse->WriteKeyLights(0); }},
-            {"macros_ms", [&] { return mouse->WriteMacros(mouse->GetMacroRecords()); }},
-            {"patterns_ms", [&] { return mouse->WriteShootPatterns(); }},
-        };
         std::map<std::string, double> longest;
         double worst = 0;
+        int failures = 0;
+        const auto timed = [&](const char* name, const std::function<int()>& step) {
+            const auto start = Clock::now();
+            if (step() != 1)
+                ++failures;
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            longest[name] = std::max(longest[name], ms);
+            worst = std::max(worst, ms);
+        };
         for (auto _ : state) {
-            for (const auto& [name, run] : steps) {
-                const auto start = Clock::now();
-                benchmark::DoNotOptimize(run());
-                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                longest[name] = std::max(longest[name], ms);
-                worst = std::max(worst, ms);
-            }
+            // As the main window runs them: the record at once, then one step per tick.
+            timed("record_ms", [&] { return mouse->WriteProfileRecord(0, 0, 1, 1920, 1080); });
+            for (const CKestrelMouseDevice::Step& step : mouse->DownloadSteps())
+                timed("macros_and_keys_step_ms", step);
+            for (const CKestrelMouseDevice::Step& step : mouse->ShootPatternSteps())
+                timed("patterns_step_ms", step);
         }
         for (const auto& [name, ms] : longest)
             state.counters[name] = ms;
         state.counters["longest_step_ms"] = worst;
+        state.counters["failed_steps"] = failures;
     }
     HidBackendRegistry::SetPlatformBackend(nullptr);
     std::filesystem::remove_all(home);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CMouseProfiledata;
@@ -66,6 +67,15 @@ public:
     int ReadCurrentSettings();
     // The four recoil pattern files as the recoil memory's image.
     int WriteShootPatterns();
+
+    // The downloads of a profile as steps that each exchange a bounded
+    // number of reports, run one at a time from the UI thread's loop: the
+    // macros the buttons use (the image in parts between its BeginTransfer
+    // and EndTransfer), then the key table; and the recoil patterns. Each
+    // step answers a protocol result; a step that fails ends the run.
+    using Step = std::function<int()>;
+    std::vector<Step> DownloadSteps();
+    std::vector<Step> ShootPatternSteps();
 
     // DPI stages.
     void SelectDpiStage(int stage);
@@ -128,6 +138,12 @@ protected:
 
 private:
     void RebuildPageButtonMap();
+    // Reads the device information again and builds the macro memory's
+    // image: 0 (an empty image for no macros), the events too many plus one,
+    // or a failure below 0.
+    int MacroImage(const std::vector<int>& usedMacros, std::vector<uint8_t>& image);
+    // Empty when the patterns do not fit the image's 16-bit length.
+    std::vector<uint8_t> ShootImage() const;
     MouseSettingsRecord::Source RecordSource(int firstByte, int flag, int width, int height);
     // The current DPI stage the page shows: the device's once read, else the profile's.
     int ShownStage() const;

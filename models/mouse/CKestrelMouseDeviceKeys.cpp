@@ -2,11 +2,13 @@
 #include "models/mouse/CKestrelMouseDevice.h"
 
 #include "base/JsonFile.h"
+#include "base/Trace.h"
 #include "base/JsonRead.h"
 #include "models/mouse/DownloadImage.h"
 #include "profiles/PlainFileName.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -110,7 +112,7 @@ int CKestrelMouseDevice::WriteKeyLights(int bank)
     return WriteKeyAssignments(bank, assignments_);
 }
 
-int CKestrelMouseDevice::WriteMacros(const std::vector<int>& usedMacros)
+int CKestrelMouseDevice::MacroImage(const std::vector<int>& usedMacros, std::vector<uint8_t>& image)
 {
     // 0 is these downloads' success: a closed channel, a silent mouse or a
     // failed read must never read as it.
@@ -119,14 +121,15 @@ int CKestrelMouseDevice::WriteMacros(const std::vector<int>& usedMacros)
         return kDownloadFailed;
     if (driver.ViaReceiver() && !IsLinkUp())
         return kDownloadFailed;
-    DeviceProtocol& channel = driver.CommandChannel();
     MouseDeviceInfo info;
-    if (channel.ReadDeviceInfo(info.bytes.data()) != kResultOk)
+    if (driver.CommandChannel().ReadDeviceInfo(info.bytes.data()) != kResultOk)
         return kDownloadFailed;
     info_ = info;
     const std::optional<std::vector<std::string>> guids = MacroGuids(UserFolder());
-    if (usedMacros.empty())
+    if (usedMacros.empty()) {
+        image.clear();
         return 0;
+    }
     if (!guids)
         return kDownloadFailed;
     std::vector<DownloadImage::Entry> entries;
@@ -141,7 +144,29 @@ int CKestrelMouseDevice::WriteMacros(const std::vector<int>& usedMacros)
     const size_t capacity = static_cast<size_t>(info_.MacroCapacity());
     if (total > capacity)
         return static_cast<int>((total - capacity) / 4 + 1);
-    const std::vector<uint8_t> image = DownloadImage::Build(entries);
+    image = DownloadImage::Build(entries);
+    return 0;
+}
+
+std::vector<uint8_t> CKestrelMouseDevice::ShootImage() const
+{
+    std::vector<DownloadImage::Entry> entries;
+    for (int pattern = 0; pattern < kShootPatterns; ++pattern)
+        entries.push_back(
+            DownloadImage::ReadEventsFile(UserFolder() + "ShootData_" + std::to_string(pattern) + ".Shoot"));
+    if (DownloadImage::Length(entries) > kMaxImageLength)
+        return {};
+    return DownloadImage::Build(entries);
+}
+
+int CKestrelMouseDevice::WriteMacros(const std::vector<int>& usedMacros)
+{
+    std::vector<uint8_t> image;
+    const int prepared = MacroImage(usedMacros, image);
+    if (prepared != 0 || image.empty())
+        return prepared;
+    DeviceDriver& driver = Driver();
+    DeviceProtocol& channel = driver.CommandChannel();
     if (driver.ViaReceiver() && !IsLinkUp())
         return kDownloadFailed;
     int result = channel.BeginTransfer();
@@ -154,8 +179,6 @@ int CKestrelMouseDevice::WriteMacros(const std::vector<int>& usedMacros)
 
 int CKestrelMouseDevice::WriteShootPatterns()
 {
-    // 0 is these downloads' success: a closed channel, a silent mouse or a
-    // failed read must never read as it.
     DeviceDriver& driver = Driver();
     if (!driver.IsCommandOpen())
         return kDownloadFailed;
@@ -166,16 +189,74 @@ int CKestrelMouseDevice::WriteShootPatterns()
     if (channel.ReadDeviceInfo(info.bytes.data()) != kResultOk)
         return kDownloadFailed;
     info_ = info;
-    std::vector<DownloadImage::Entry> entries;
-    for (int pattern = 0; pattern < kShootPatterns; ++pattern)
-        entries.push_back(DownloadImage::ReadEventsFile(UserFolder() + "ShootData_" + std::to_string(pattern) + ".Shoot"));
-    if (DownloadImage::Length(entries) > kMaxImageLength)
+    const std::vector<uint8_t> image = ShootImage();
+    if (image.empty())
         return kDownloadFailed;
-    const std::vector<uint8_t> image = DownloadImage::Build(entries);
     int result = channel.BeginTransfer();
     if (result == kResultOk)
         result = channel.WriteShootMemory(image.data(), image.size());
     if (result == kResultOk)
         result = channel.EndTransfer();
     return result == kResultOk ? 0 : (result == kResultNoReply ? kDownloadFailed : result);
+}
+
+// Downloads in steps.
+
+namespace {
+
+// Reports per step: a step never keeps the UI thread in device I/O for long.
+constexpr size_t kStepPackets = 24;
+
+using WritePart = int (DeviceProtocol::*)(const uint8_t*, size_t, uint16_t);
+
+// The image's sequence as steps: BeginTransfer with the first part, the
+// other parts, EndTransfer. Through the receiver each step checks the link.
+void AppendImageSteps(std::vector<CKestrelMouseDevice::Step>& steps, CKestrelMouseDevice& mouse,
+                      std::shared_ptr<const std::vector<uint8_t>> image, size_t chunk, WritePart write)
+{
+    const size_t part = kStepPackets * chunk;
+    for (size_t at = 0; at < image->size(); at += part) {
+        steps.push_back([&mouse, image, at, part, write] {
+            DeviceDriver& driver = mouse.Driver();
+            if (!driver.IsCommandOpen() || (driver.ViaReceiver() && !mouse.IsLinkUp()))
+                return static_cast<int>(kResultNoReply);
+            DeviceProtocol& channel = driver.CommandChannel();
+            if (at == 0) {
+                const int begun = channel.BeginTransfer();
+                if (begun != kResultOk)
+                    return begun;
+            }
+            const size_t length = std::min(part, image->size() - at);
+            const int result = (channel.*write)(image->data() + at, length, static_cast<uint16_t>(at));
+            if (result != kResultOk || at + length < image->size())
+                return result;
+            return channel.EndTransfer();
+        });
+    }
+}
+
+} // namespace
+
+std::vector<CKestrelMouseDevice::Step> CKestrelMouseDevice::DownloadSteps()
+{
+    std::vector<Step> steps;
+    auto image = std::make_shared<std::vector<uint8_t>>();
+    const int prepared = MacroImage(GetMacroRecords(), *image);
+    if (prepared == 0 && !image->empty())
+        AppendImageSteps(steps, *this, image, Driver().CommandChannel().ChunkSize(),
+                         static_cast<WritePart>(&DeviceProtocol::WriteMacroMemory));
+    else if (prepared != 0)
+        Trace("mouse: the macros are not written (%d)", prepared);
+    steps.push_back([this] { return WriteKeyLights(0); });
+    return steps;
+}
+
+std::vector<CKestrelMouseDevice::Step> CKestrelMouseDevice::ShootPatternSteps()
+{
+    std::vector<Step> steps;
+    auto image = std::make_shared<const std::vector<uint8_t>>(ShootImage());
+    if (!image->empty())
+        AppendImageSteps(steps, *this, image, DeviceProtocol::kMaxPayload,
+                         static_cast<WritePart>(&DeviceProtocol::WriteShootMemory));
+    return steps;
 }

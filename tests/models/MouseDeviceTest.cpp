@@ -327,6 +327,36 @@ TEST_F(Mouse, MacrosLargerThanTheMemoryAreRefusedAndExactlyFittingOnesWritten)
     EXPECT_EQ(device->WriteMacros({}), 0);
 }
 
+TEST_F(Mouse, ProfileDownloadRunsInShortStepsAndWritesWhatOneSequenceWould)
+{
+    SimFirmware& firmware = Connect("mouse");
+    ASSERT_EQ(device->ReadInfoAndKeys(), 1);
+    WriteMacros(device->UserFolder(), {500, 500}); // 4028 of the 4096 bytes
+    std::vector<KeyAssignmentEntry> keys(CKestrelMouseDevice::kPageButtons);
+    keys[0].current = {0, 0x70, 1, 0};
+    keys[1].current = {1, 0x70, 0, 0};
+    device->SetAssignments(keys);
+    ASSERT_EQ(device->WriteMacros(device->GetMacroRecords()), 0);
+    const Bytes whole = Memory().Get(SimRegion::Macro, 0, 4028);
+    Memory().Set(SimRegion::Macro, 0, Bytes(4096, 0));
+
+    const std::vector<CKestrelMouseDevice::Step> steps = device->DownloadSteps();
+    ASSERT_EQ(steps.size(), 4u); // three parts of 24 packets or fewer, the key table
+    for (const auto& step : steps) {
+        firmware.ClearTraffic();
+        EXPECT_EQ(step(), 1);
+        EXPECT_LE(firmware.Commands().size(), 26u);
+    }
+    EXPECT_EQ(Memory().Get(SimRegion::Macro, 0, 4028), whole);
+    EXPECT_TRUE(Memory().ImageValid(SimRegion::Macro));
+    EXPECT_EQ(Memory().Get(SimRegion::KeyTable, 0, 3), (Bytes{0x70, 0, 0}));
+
+    // A part the mouse refuses ends its sequence there.
+    const std::vector<CKestrelMouseDevice::Step> again = device->DownloadSteps();
+    firmware.InjectFault({SimFaultKind::StatusFF, 0, 1});
+    EXPECT_EQ(again[0](), -102);
+}
+
 TEST_F(Mouse, KeyAssignmentsNumberMacrosByTheirPlaceOnTheDevice)
 {
     SimFirmware& firmware = Connect("mouse");
