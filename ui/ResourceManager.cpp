@@ -78,6 +78,13 @@ bool ResourceManager::LoadLanguage(const std::string& file)
     return loaded;
 }
 
+bool ResourceManager::LoadFallbackLanguage(const std::string& file)
+{
+    const bool loaded = fallback_.Load(ResolvePath(file));
+    ReloadTexts();
+    return loaded;
+}
+
 void ResourceManager::ReloadTexts()
 {
     PaintManager::ForEach([](PaintManager& manager) {
@@ -89,6 +96,8 @@ void ResourceManager::ReloadTexts()
 std::string ResourceManager::Translate(std::string_view id) const
 {
     const std::string* text = language_.Find(id);
+    if (!text)
+        text = fallback_.Find(id);
     return text ? *text : std::string(id);
 }
 
@@ -119,6 +128,7 @@ void ResourceManager::Reset()
     skinFolder_.clear();
     index_.clear();
     language_.Clear();
+    fallback_.Clear();
     languageName_.clear();
     sharedFonts_.Clear();
     images_.Clear();

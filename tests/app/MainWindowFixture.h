@@ -95,7 +95,11 @@ public:
         ++profileLoads;
         return Device::LoadProfile();
     }
-
+    void ReloadTexts() override
+    {
+        ++textReloads;
+        Device::ReloadTexts();
+    }
     // What the mouse answers, and the keyboard will: the receiver's link.
     int IsLinkUp() override { return this->CommandLinkUp(); }
 
@@ -104,6 +108,7 @@ public:
     int applies = 0;
     int profileRecords = 0;
     int profileLoads = 0;
+    int textReloads = 0;
     std::pair<int, int> recordScreen;
 };
 
