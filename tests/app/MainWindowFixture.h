@@ -55,12 +55,25 @@ public:
     std::vector<std::pair<uint64_t, std::vector<uint8_t>>> reports;
 };
 
+// What a counting device page counts.
+struct DeviceCounters {
+    virtual ~DeviceCounters() = default;
+    int lightStates = 0;
+    int saves = 0;
+    int applies = 0;
+    int profileRecords = 0;
+    int profileLoads = 0;
+    int textReloads = 0;
+    std::pair<int, int> recordScreen;
+};
+
 // A device page of the class the main window makes (the mouse's, or the
 // device base for the keyboard until its class comes) that counts the
 // operations the main window runs on it, runs the class's own, and offers a
 // list of ten light modes, as read from its preset document.
+
 template <class Device>
-class CountingDeviceOf : public Device {
+class CountingDeviceOf : public Device, public DeviceCounters {
 public:
     static constexpr int kModes = 10;
 
@@ -71,48 +84,47 @@ public:
 
     void SetLightState(const LightInfoRecord& record) override
     {
-        ++lightStates;
+        ++this->lightStates;
         Device::SetLightState(record);
     }
     void SaveProfile() override
     {
-        ++saves;
+        ++this->saves;
         Device::SaveProfile();
     }
     int ApplyLightSettings() override
     {
-        ++applies;
+        ++this->applies;
         return Device::ApplyLightSettings();
     }
     int WriteProfileRecord(int profile, int firstByte, int flag, int width, int height) override
     {
-        ++profileRecords;
-        recordScreen = {width, height};
+        ++this->profileRecords;
+        this->recordScreen = {width, height};
         return Device::WriteProfileRecord(profile, firstByte, flag, width, height);
     }
     int LoadProfile() override
     {
-        ++profileLoads;
+        ++this->profileLoads;
         return Device::LoadProfile();
     }
     void ReloadTexts() override
     {
-        ++textReloads;
+        ++this->textReloads;
         Device::ReloadTexts();
     }
     // What the mouse answers, and the keyboard will: the receiver's link.
     int IsLinkUp() override { return this->CommandLinkUp(); }
 
-    int lightStates = 0;
-    int saves = 0;
-    int applies = 0;
-    int profileRecords = 0;
-    int profileLoads = 0;
-    int textReloads = 0;
-    std::pair<int, int> recordScreen;
 };
 
 using CountingDevice = CountingDeviceOf<CKestrelMouseDevice>;
+
+// The counts of a page the test window made, mouse or keyboard.
+inline DeviceCounters& CountsOf(CKestrelUSBDevice* device)
+{
+    return dynamic_cast<DeviceCounters&>(*device);
+}
 
 // A selector entry that tells, as it goes, whether its device still runs a
 // thread then.
