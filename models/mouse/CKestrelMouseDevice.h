@@ -151,7 +151,6 @@ private:
     static int InRange(int value, int low, int high, const char* what);
 
     // Light effects of the mouse.
-    void EffectWave();
     void EffectRipple();
     void EffectReactive();
     void StartReactive();

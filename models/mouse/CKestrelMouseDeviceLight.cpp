@@ -1,5 +1,5 @@
-// The mouse's light modes: the base effects, its wave over the LED columns,
-// the ripple and the reactive light, and its two extra previews.
+// The mouse's light modes: the base effects and the wave over the LED
+// columns, the ripple and the reactive light, and its two extra previews.
 #include "models/mouse/CKestrelMouseDevice.h"
 
 #include "device/light/LightEffects.h"
@@ -10,13 +10,11 @@
 
 namespace {
 
-// The 15 LEDs light as 7 columns: LEDs i and 13 - i, and the last column
-// LEDs 6, 14 and 7.
+// The ripple lights the 15 LEDs as the wave's 7 columns: LEDs i and
+// 13 - i, and the last column LEDs 6, 14 and 7.
 constexpr std::array<std::array<int, 3>, 7> kColumns{{
     {0, 13, -1}, {1, 12, -1}, {2, 11, -1}, {3, 10, -1}, {4, 9, -1}, {5, 8, -1}, {6, 14, 7},
 }};
-constexpr uint8_t kWaveSteps = 96;
-constexpr int kColumnStride = 7;
 constexpr int kRippleColourStride = 12;
 constexpr uint8_t kReactiveStep = 15;
 
@@ -42,7 +40,7 @@ std::span<const CKestrelUSBDevice::LightModeRow> CKestrelMouseDevice::LightModes
     static constexpr std::array<uint8_t, 5> kSteps{8, 6, 4, 2, 1};
     static constexpr std::array<uint8_t, 5> kRippleSteps{16, 12, 8, 4, 2};
     static const std::array<LightModeRow, 10> kModes{{
-        {kSteps, static_cast<void (Base::*)()>(&CKestrelMouseDevice::EffectWave)},
+        {kSteps, static_cast<void (Base::*)()>(&CKestrelMouseDevice::EffectGroupWave)},
         {kSteps, &Base::EffectSpectrum},
         {kSteps, &Base::EffectBreathing},
         {kSteps, &Base::EffectStatic, true},
@@ -74,30 +72,6 @@ void CKestrelMouseDevice::ResetMouseEffects()
     Driver().KeyEffectsLocked().SetRingEntry(1, 1);
     reactive_.fill({});
     rippleColour_.fill(0);
-}
-
-void CKestrelMouseDevice::EffectWave()
-{
-    DeviceDriver& driver = Driver();
-    std::lock_guard guard(driver.LightLock());
-    const LightInfoRecord& state = driver.StateLocked();
-    EffectCounters& counters = driver.CountersLocked();
-    const std::span<LedColour> frame = driver.FrameLocked();
-    const uint8_t level = LightEffects::Level(state.brightness);
-    if (state.multiColor) {
-        counters.step = StepCounter(state.direction, LightTables::kWheelCycle, counters.step, 1);
-        for (size_t column = 0; column < kColumns.size(); ++column) {
-            const RgbColour colour =
-                LightTables::kColourWheel[(counters.step + 1 + kColumnStride * column) % LightTables::kWheelCycle];
-            FillColumn(frame, column, {colour.red, colour.green, colour.blue, level});
-        }
-        return;
-    }
-    counters.step = StepCounter(state.direction, kWaveSteps, counters.step, 1);
-    for (size_t column = 0; column < kColumns.size(); ++column) {
-        const uint8_t curve = LightTables::kWaveCurve[(counters.step + 1 + kColumnStride * column) % kWaveSteps];
-        FillColumn(frame, column, {state.red, state.green, state.blue, LightEffects::Scaled(level, curve)});
-    }
 }
 
 void CKestrelMouseDevice::EffectRipple()

@@ -6,6 +6,7 @@
 #include "tools/skingen/DeviceGlyphs.h"
 #include "tools/skingen/MouseGlyphs.h"
 #include "tools/skingen/MousePicture.h"
+#include "tools/skingen/LightingGlyphs.h"
 #include "tools/skingen/Pictures.h"
 #include "tools/skingen/SkinPainter.h"
 #include "tools/skingen/WindowGlyphs.h"
@@ -55,19 +56,19 @@ void AddMouseImages(std::vector<SkinImage>& images)
 {
     namespace mouse = skin::mouse;
     const std::string folder = "common/device/mouse/";
-    images.push_back({folder + "body.png", mouse::kWidth, mouse::kHeight, mouse::kWidth, mouse::DrawBody});
+    images.push_back({folder + "body.png", mouse::kPanelWidth, mouse::kPanelHeight, mouse::kWidth, mouse::DrawBody});
     for (int key = 0; key < mouse::kKeys; ++key) {
         const QRect box = mouse::Key(key).box;
         images.push_back({folder + "key_" + std::to_string(key) + ".png", box.width(), box.height(),
-                          static_cast<qreal>(box.width()), [key](QPainter& p) { mouse::DrawKeyHighlight(p, key); }});
+                          box.width() / mouse::kScale, [key](QPainter& p) { mouse::DrawKeyHighlight(p, key); }});
     }
     for (int led = 0; led < mouse::kLeds; ++led) {
         const QRect box = mouse::Led(led).box;
         images.push_back({folder + "led_" + std::to_string(led) + ".png", box.width(), box.height(),
-                          static_cast<qreal>(box.width()), [led](QPainter& p) { mouse::DrawLedShape(p, led); }});
+                          box.width() / mouse::kScale, [led](QPainter& p) { mouse::DrawLedShape(p, led); }});
     }
-    images.push_back({folder + "logo.png", 24, 24, 24, mouse::DrawLogo});
-    images.push_back({folder + "dot.png", 8, 8, 8, mouse::DrawDot});
+    images.push_back({folder + "logo.png", mouse::LogoBox().width(), mouse::LogoBox().height(), 24, mouse::DrawLogo});
+    images.push_back({folder + "dot.png", mouse::DotBox(0).width(), mouse::DotBox(0).height(), 8, mouse::DrawDot});
     images.push_back({"Control/SliderBar1_Thumb.png", 14, 14, 14, [](QPainter& p) { skin::DrawSliderThumb(p, skin::kAccent); }});
     images.push_back({"Control/SliderBar2_Thumb.png", 14, 14, 14, [](QPainter& p) { skin::DrawSliderThumb(p, skin::kSecondary); }});
     images.push_back({"common/mouse/check.png", 20, 20, 20, skin::DrawCheckMark});
@@ -95,6 +96,10 @@ std::vector<SkinImage> AllImages()
     {"common/nodevice.png", 200, 120, 200, skin::DrawNoDevicePicture},
     {"icon/veltrane.png", 256, 256, 64, skin::DrawProgramIcon},
     {"icon/veltrane_tray.png", 32, 32, 64, skin::DrawProgramIcon},
+    {"common/light/slider_track.png", 16, 32, 16, [](QPainter& p) { skin::DrawSliderBand(p, skin::kBorder); }},
+    {"common/light/slider_fill.png", 16, 32, 16, [](QPainter& p) { skin::DrawSliderBand(p, skin::kAccent); }},
+    {"common/light/slider_fill_disabled.png", 16, 32, 16,
+     [](QPainter& p) { skin::DrawSliderBand(p, skin::kDisabled); }},
     };
     images.push_back({"common/skin/reset.png", 16, 16, 16, skin::DrawResetGlyph});
     images.push_back({"common/skin/picture.png", 16, 16, 16, skin::DrawPictureGlyph});

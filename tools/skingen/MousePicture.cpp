@@ -78,7 +78,8 @@ QPainterPath WheelSlot()
 
 Part Make(const QPainterPath& shape)
 {
-    return {shape, shape.boundingRect().toAlignedRect()};
+    const QRectF bounds = shape.boundingRect();
+    return {shape, QRectF(bounds.topLeft() * kScale, bounds.size() * kScale).toAlignedRect()};
 }
 
 constexpr qreal kLedRowStart = 50;
@@ -143,14 +144,14 @@ Part Led(int index)
 
 QRect LogoBox()
 {
-    return {88, 212, 24, 24};
+    return {70, 170, 20, 20};
 }
 
 QRect DotBox(int index)
 {
-    // Fifteen dots of 8 with gaps of 4, centred under the body.
-    const int left = (kWidth - (kLeds * 8 + (kLeds - 1) * 4)) / 2;
-    return {left + index * 12, 290, 8, 8};
+    // Fifteen dots of 6 with gaps of 4, centred under the body.
+    const int left = (kPanelWidth - (kLeds * 6 + (kLeds - 1) * 4)) / 2;
+    return {left + index * 10, 232, 6, 6};
 }
 
 void DrawBody(QPainter& painter)
@@ -199,7 +200,7 @@ void DrawBody(QPainter& painter)
 void DrawKeyHighlight(QPainter& painter, int index)
 {
     const Part key = Key(index);
-    painter.translate(-key.box.topLeft());
+    painter.translate(-QPointF(key.box.topLeft()) / kScale);
     painter.setPen(QPen(kAccent, 1.5));
     QColor fill = kAccent;
     fill.setAlpha(110);
@@ -210,7 +211,7 @@ void DrawKeyHighlight(QPainter& painter, int index)
 void DrawLedShape(QPainter& painter, int index)
 {
     const Part led = Led(index);
-    painter.translate(-led.box.topLeft());
+    painter.translate(-QPointF(led.box.topLeft()) / kScale);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawPath(led.shape);
@@ -248,7 +249,7 @@ std::string PictureLayout()
            "     The mouse's picture: its body, the LED shapes the program lights with\n"
            "     the current frame (\"light_\" N), the buttons (\"key_\" N), the logo and\n"
            "     the row of LED dots (\"light_0_\" N). -->\n"
-        << "<SelectPanel name=\"mouse_select_panel\" width=\"" << kWidth << "\" height=\"" << kHeight
+        << "<SelectPanel name=\"mouse_select_panel\" width=\"" << kPanelWidth << "\" height=\"" << kPanelHeight
         << "\" bkimage=\"common/device/mouse/body.png\">\n";
     for (int led = 0; led < kLeds; ++led)
         xml << "  <DeviceKeyButton name=\"light_" << led << "\" " << pos(Led(led).box)
