@@ -69,6 +69,16 @@ TEST_F(MouseScriptRun, DpiStagesColourAndReportRateReachTheMouseAndComeBackNextR
     ASSERT_EQ(Run("mouse-settings-again.script"), 0) << Errors();
 }
 
+TEST_F(MouseScriptRun, LightModeAndColourReachTheMouseAndComeBackNextRun)
+{
+    ASSERT_EQ(Run("mouse-light.script"), 0) << Errors();
+    // Profile 0's record: static (code 3) at brightness 2, then direction
+    // and multicolour off and yellow.
+    EXPECT_EQ(Memory("settings", 1, 2), "0302");
+    EXPECT_EQ(Memory("settings", 5, 4), "00ffff00");
+    ASSERT_EQ(Run("mouse-light-again.script"), 0) << Errors();
+}
+
 TEST_F(MouseScriptRun, ReceiverWithTheMouseOffKeepsTheEntryHiddenAndWritesNothing)
 {
     // A record no profile of the program holds: any write would replace it.
