@@ -237,6 +237,7 @@ void CKestrelUSBDevice::BindPageControls()
     page_.Bind(this);
     BindLightPage();
     BindProfileList();
+    BindKeyPages();
 }
 
 void CKestrelUSBDevice::BindLightPage()
@@ -337,6 +338,7 @@ int CKestrelUSBDevice::LoadProfile()
 {
     if (!OpenProfileFiles())
         return 0;
+    keyAssignments_ = profile_->GetKeyList();
     ApplyLightSettings();
     return 1;
 }
@@ -345,8 +347,9 @@ void CKestrelUSBDevice::ShowSettings()
 {
     LoadPresetDocuments();
     ShowLightPage();
+    ShowSelectedKey();
 }
-void CKestrelUSBDevice::ValidateMacroKeys() {}
+
 void CKestrelUSBDevice::ReloadProfile() {}
 
 std::vector<int> CKestrelUSBDevice::GetMacroRecords()
@@ -437,10 +440,6 @@ AudioLightInfoRecord CKestrelUSBDevice::GetAudioLightRecord()
     return audioLightRecord_;
 }
 
-void CKestrelUSBDevice::SelectKey(int index)
-{
-    selectedKey_ = index;
-}
 
 void CKestrelUSBDevice::SetMusicLevels(const int*, int) {}
 void CKestrelUSBDevice::SetExternalValues(const int*, int) {}
