@@ -132,7 +132,7 @@ void CMainWnd::Notify(ui::Notification& notification)
     } else if (OnKeysNotify(notification, name)) {
         return;
     } else if (notification.type == "click") {
-        if (!OnProfileClick(name))
+        if (!OnProfileClick(name) && !OnPaletteClick(name))
             OnClick(sender);
     } else if (notification.type == "selectchanged") {
         if (IsOperationTab(name))

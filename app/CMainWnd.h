@@ -95,6 +95,10 @@ public:
     void SetLightControl(int state);
     void SetDevicesActive(int flag);
     void ApplyLanguage(int index);
+    // The colour palette dialog for DPI stage `stage` (0 to 4) of the current
+    // device when it is a mouse; an accepted colour goes into the stage, the
+    // profile and the mouse. Nothing while the dialog is open.
+    void PickDpiStageColor(int stage);
 
     int LightControl() const { return lightControl_; }
     int CurrentDpi() const { return currentDpi_; }
@@ -180,6 +184,9 @@ private:
     // queued steps, another device's at once.
     void WriteProfileDownloads(CKestrelUSBDevice& device, const char* what);
     void RunDeviceWriteStep();
+
+    // CMainWndPalette.cpp: "DPI_color_option_" + n; true when it was one.
+    bool OnPaletteClick(const std::string& name);
 
     // CMainWndKeys.cpp
     // The key-set panel's and the macro page's notifications; true when
@@ -267,6 +274,7 @@ private:
     // The settings, about, colour palette and music lighting windows while
     // they are open.
     static constexpr size_t kAboutWindow = 1;
+    static constexpr size_t kPaletteWindow = 2;
     std::array<ui::WindowHandle, 4> childWindows_{};
     // The skin chooser while it is open.
     ui::WindowHandle skinFrame_;

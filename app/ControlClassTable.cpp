@@ -17,6 +17,7 @@
 #include "lighting/CLightControlUI.h"
 #include "lighting/LightPreviewUI.h"
 #include "keys/CKeySetControlUI.h"
+#include "keys/CShootControlUI.h"
 #include "keys/CMacroControlUI.h"
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
@@ -78,6 +79,8 @@ ui::ControlFactory::Creator CreatorFor(std::string_view name)
         return Make<CKeySetControlUI>();
     if (name == "CMacroControlUI")
         return Make<CMacroControlUI>();
+    if (name == "CShootControlUI")
+        return Make<CShootControlUI>();
     if (name == "CKestrelUSBDevice")
         return [] { return MakeDevice<CKestrelUSBDevice>(); };
     return [tag = std::string(ControlClassTag(name))] { return new PlaceholderContainer(tag); };

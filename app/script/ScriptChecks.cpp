@@ -38,6 +38,16 @@ ScriptOutcome ScriptChecks::Check(const ScriptLine& line, const ui::Control& con
         const std::string text = control.GetText();
         return text == line.text ? ScriptOutcome{} : ScriptOutcome::Fail("the text of " + label + " is " + Quoted(text));
     }
+    case ScriptCondition::Tooltip: {
+        const std::string text = control.GetToolTip();
+        return text == line.text ? ScriptOutcome{}
+                                 : ScriptOutcome::Fail("the tooltip of " + label + " is " + Quoted(text));
+    }
+    case ScriptCondition::TooltipTitle: {
+        const std::string text = control.GetToolTipTitle();
+        return text == line.text ? ScriptOutcome{}
+                                 : ScriptOutcome::Fail("the tooltip title of " + label + " is " + Quoted(text));
+    }
     case ScriptCondition::Value: {
         const auto* progress = dynamic_cast<const ui::Progress*>(&control);
         if (!progress)

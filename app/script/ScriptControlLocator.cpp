@@ -48,6 +48,17 @@ ScriptControlLocator::Match ScriptControlLocator::Find(const ScriptControlRef& r
             return {nullptr, "there are only " + std::to_string(named.size()) + " controls named " + ref.name};
         return {named[static_cast<size_t>(ref.ordinal) - 1], {}};
     }
+    // A modal window is what the user works in: the front-most one's
+    // controls come before those of the windows it holds disabled.
+    const std::vector<ui::WindowHandle> windows = ui::WindowRegistry::Instance().AllWindows();
+    for (auto handle = windows.rbegin(); handle != windows.rend(); ++handle) {
+        const ui::WindowImplBase* window = ui::WindowRegistry::Instance().Find(*handle);
+        if (!window || !window->IsModal())
+            continue;
+        for (ui::Control* control : named)
+            if (control->GetManager() == &window->GetPaintManager() && IsShown(*control))
+                return {control, {}};
+    }
     for (ui::Control* control : named)
         if (IsShown(*control))
             return {control, {}};

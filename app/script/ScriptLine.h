@@ -25,7 +25,7 @@ enum class ScriptCommand {
 };
 
 // What an expectation or a wait-for looks at.
-enum class ScriptCondition { Visible, Hidden, Enabled, Disabled, Text, Value, Selected, Item };
+enum class ScriptCondition { Visible, Hidden, Enabled, Disabled, Text, Value, Selected, Item, Tooltip, TooltipTitle };
 
 // A control by name: the K-th of that name in layout order when K > 0, else
 // the visible one (the first when none is).

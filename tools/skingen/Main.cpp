@@ -8,6 +8,7 @@
 #include "tools/skingen/MousePicture.h"
 #include "tools/skingen/LightingGlyphs.h"
 #include "tools/skingen/Pictures.h"
+#include "tools/skingen/ShootGlyphs.h"
 #include "tools/skingen/SkinPainter.h"
 #include "tools/skingen/WindowGlyphs.h"
 
@@ -100,8 +101,13 @@ std::vector<SkinImage> AllImages()
     {"common/light/slider_fill.png", 16, 32, 16, [](QPainter& p) { skin::DrawSliderBand(p, skin::kAccent); }},
     {"common/light/slider_fill_disabled.png", 16, 32, 16,
      [](QPainter& p) { skin::DrawSliderBand(p, skin::kDisabled); }},
+    {"common/base1.png", 112, 28, 112, skin::DrawSevenColourBand},
+    {"common/light/swatch_ring.png", 24, 24, 24, skin::DrawSwatchRing},
     };
     images.push_back({"common/skin/reset.png", 16, 16, 16, skin::DrawResetGlyph});
+    for (int gun = 0; gun < 4; ++gun)
+        images.push_back({"common/shoot/gun_" + std::to_string(gun) + ".png", 200, 80, 200,
+                          [gun](QPainter& p) { skin::DrawGunPicture(p, gun); }});
     images.push_back({"common/skin/picture.png", 16, 16, 16, skin::DrawPictureGlyph});
     // The backgrounds, at the main window's working size: the default, then
     // the chooser's others.
