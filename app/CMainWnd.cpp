@@ -13,6 +13,7 @@
 #include "keys/CKeySetControlUI.h"
 #include "keys/WindowKeyHook.h"
 #include "models/CKestrelUSBDevice.h"
+#include "models/mouse/CKestrelMouseDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/Control.h"
 #include "ui/ControlFactory.h"
@@ -70,8 +71,10 @@ ui::Control* CMainWnd::CreateControl(std::string_view tag)
     return new PlaceholderContainer(std::string(row->tag));
 }
 
-CKestrelUSBDevice* CMainWnd::CreateDevicePage(std::string_view)
+CKestrelUSBDevice* CMainWnd::CreateDevicePage(std::string_view tag)
 {
+    if (tag == "KestrelMouseDevice")
+        return MakeDevice<CKestrelMouseDevice>();
     return MakeDevice<CKestrelUSBDevice>();
 }
 
@@ -126,7 +129,7 @@ void CMainWnd::Notify(ui::Notification& notification)
     Trace("main window: %s %s", notification.type.c_str(), name.c_str());
     if (notification.type == "windowinit") {
         OnFirstPaint();
-    } else if (OnLightPageNotify(notification)) {
+    } else if (OnMouseNotification(notification, name) || OnLightPageNotify(notification)) {
         return;
     } else if (OnKeysNotify(notification, name)) {
         return;
@@ -155,6 +158,9 @@ void CMainWnd::OnTimer(uint32_t id)
         KillTimer(id);
         FitToMonitor();
         manager_.Invalidate();
+        break;
+    case kTimerDeviceWrite:
+        RunDeviceWriteStep();
         break;
     case kTimerProfileSwitch:
         KillTimer(id);
@@ -261,7 +267,8 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
         return true;
     case ui::Msg::DeviceNotification:
         if (CKestrelUSBDevice* device = DeviceOfKindRow(wParam))
-            device->OnDeviceNotification(static_cast<uint16_t>(lParam));
+            device->OnDeviceNotification(static_cast<uint16_t>(lParam),
+                                         (lParam & CKestrelUSBDevice::kReceiverEvent) != 0);
         return true;
     case ui::Msg::LightFrameChanged:
         if (CKestrelUSBDevice* device = DeviceOfKindRow(wParam)) {

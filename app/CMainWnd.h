@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DeviceWriteQueue.h"
 #include "app/RegisteredMessages.h"
 #include "app/SettingsHost.h"
 #include "app/WorkerSlots.h"
@@ -53,6 +54,8 @@ public:
     // Looks whether a running firmware update tool has ended.
     static constexpr uint32_t kTimerFirmwareTools = 1070;
     static constexpr uint32_t kFirmwareToolPollMs = 250;
+    // One step of the queued downloads per firing.
+    static constexpr uint32_t kTimerDeviceWrite = 1077;
     static constexpr uint32_t kFitToMonitorMs = 100;
     static constexpr uint32_t kProfileSwitchMs = 400;
     static constexpr uint32_t kTrayMenuMs = 10;
@@ -216,6 +219,16 @@ private:
     void PollFirmwareTools();
     void ReleaseDevice(int kindRow);
 
+    // CMainWndMouse.cpp
+    // The mouse page's DPI, report rate and pointer controls; true when the
+    // notification was one of them.
+    bool OnMouseNotification(const ui::Notification& notification, const std::string& name);
+    void WriteMouseSettings(CKestrelUSBDevice& device);
+    // The profile's downloads after its settings record: the mouse's as
+    // queued steps, another device's at once.
+    void WriteProfileDownloads(CKestrelUSBDevice& device, const char* what);
+    void RunDeviceWriteStep();
+
     // CMainWndPalette.cpp: "DPI_color_option_" + n; true when it was one.
     bool OnPaletteClick(const std::string& name);
 
@@ -288,6 +301,8 @@ private:
         uint8_t modeBefore;
     };
     std::vector<GameLitDevice> gameLitDevices_;
+
+    DeviceWriteQueue writes_;
 
     // Captures keys for the key-set panel (from this window's own keys).
     CDeviceHook hook_;

@@ -182,9 +182,7 @@ void CMainWnd::ApplySelectedProfile(CKestrelUSBDevice& device)
     device.ValidateMacroKeys();
     device.ShowSettings();
     device.WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
-    const int result = device.WriteMacros(device.GetMacroRecords());
-    Trace("main window: profile %s applied, macros written with result %d", device.ProfileName().c_str(), result);
-    device.WriteKeyLights(0);
+    WriteProfileDownloads(device, "applied");
 }
 
 void CMainWnd::ReloadResetProfile(CKestrelUSBDevice& device)
@@ -192,7 +190,5 @@ void CMainWnd::ReloadResetProfile(CKestrelUSBDevice& device)
     device.LoadProfile();
     device.ShowSettings();
     device.WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
-    const int result = device.WriteMacros(device.GetMacroRecords());
-    Trace("main window: profile %s reset, macros written with result %d", device.ProfileName().c_str(), result);
-    device.WriteKeyLights(0);
+    WriteProfileDownloads(device, "reset");
 }

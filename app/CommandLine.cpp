@@ -26,6 +26,14 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv)
         const bool hasValue = i + 1 < argc;
         if (arg == "--demo") {
             line.demo = true;
+        } else if (arg == "--demo-mouse") {
+            const std::string_view route = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
+            if (route != "cable" && route != "receiver" && route != "receiver-off") {
+                line.error = "--demo-mouse needs cable, receiver or receiver-off";
+            } else {
+                line.demo = true;
+                line.demoMouse = argv[++i];
+            }
         } else if (arg == "--version") {
             line.version = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -59,11 +67,15 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv)
 
 const char* CommandLine::Usage()
 {
-    return "usage: veltrane [--demo] [--screenshot FILE.png] [--quit-after MS] [--version] [--help]\n"
-           "       veltrane [--demo] --script FILE\n"
+    return "usage: veltrane [--demo] [--demo-mouse ROUTE] [--screenshot FILE.png] [--quit-after MS] [--version]\n"
+           "                [--help]\n"
+           "       veltrane [--demo] [--demo-mouse ROUTE] --script FILE\n"
            "\n"
            "  --demo             plug simulated devices (mouse, keyboard, mouse pad, headset),\n"
            "                     so the program runs without hardware\n"
+           "  --demo-mouse ROUTE --demo with the mouse on its cable (cable, the default), through\n"
+           "                     its receiver (receiver) or its receiver with the mouse switched\n"
+           "                     off (receiver-off)\n"
            "  --screenshot FILE  save the main window as a PNG picture when the program ends\n"
            "  --quit-after MS    end the program after MS milliseconds (with --screenshot: 3000\n"
            "                     unless given)\n"

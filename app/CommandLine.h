@@ -5,6 +5,9 @@
 // What the program was asked to do on its command line.
 struct CommandLine {
     bool demo = false;           // simulated devices plugged at start
+    // The demo mouse's route: "cable", "receiver" or "receiver-off" (its
+    // receiver plugged, the mouse itself switched off).
+    std::string demoMouse = "cable";
     std::string screenshotPath;  // save the main window as PNG before quitting
     int quitAfterMs = -1;        // end the program after this long; -1 never
     std::string scriptPath;      // play this script once the window is up

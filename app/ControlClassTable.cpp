@@ -8,9 +8,11 @@
 #include "app/widgets/CCircleProgressUI.h"
 #include "app/widgets/CCloudShareListItemUI.h"
 #include "app/widgets/CComboEditContainerElementUI.h"
+#include "app/widgets/CDeviceKeyButtonUI.h"
 #include "app/widgets/CHandImgButtonUI.h"
 #include "app/widgets/CHandImgSelectButtonUI.h"
 #include "app/widgets/CRedioMacroButtonUI.h"
+#include "app/widgets/CSelectPanelUI.h"
 #include "app/widgets/CWndUI.h"
 #include "lighting/CLightControlUI.h"
 #include "lighting/LightPreviewUI.h"
@@ -62,6 +64,10 @@ ui::ControlFactory::Creator CreatorFor(std::string_view name)
         return Make<CRedioMacroButtonUI>();
     if (name == "CAudioRecordUI")
         return Make<CAudioRecordUI>();
+    if (name == "CDeviceKeyButtonUI")
+        return Make<CDeviceKeyButtonUI>();
+    if (name == "CSelectPanelUI")
+        return Make<CSelectPanelUI>();
     if (name == "CDeviceOptionUI")
         return Make<CDeviceOptionUI>();
     if (name == "CMpDevicePowerUI")

@@ -37,7 +37,8 @@ int RunProgram(const ProgramOptions& options)
     if (options.demo) {
         // They remember what the firmware kept, as devices do across a power cycle.
         simulated = std::make_unique<SimDevices>(DemoStateFolder());
-        simulated->PlugDemoSet();
+        simulated->PlugDemoSet(options.demoMouse == "cable" ? "mouse" : "mouse-receiver",
+                               options.demoMouse != "receiver-off");
     }
 
     ui::ResourceManager& resources = ui::ResourceManager::Instance();

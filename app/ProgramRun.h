@@ -27,6 +27,8 @@ struct ScriptRun {
 // command line's choices and the services of the platform layer.
 struct ProgramOptions {
     bool demo = false;
+    // The demo mouse's route (CommandLine::demoMouse).
+    std::string demoMouse = "cable";
     // End the program after this long (-1: when the user does).
     int quitAfterMs = -1;
     // Saves the main window's picture just before a timed end; false when it

@@ -163,6 +163,7 @@ int main(int argc, char** argv)
     ProgramOptions options;
     options.revealer = &revealer;
     options.demo = line.demo;
+    options.demoMouse = line.demoMouse;
     options.quitAfterMs = line.quitAfterMs;
     options.script = std::move(script);
     options.link = link.get();

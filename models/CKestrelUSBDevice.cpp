@@ -94,15 +94,11 @@ EntryTimerPlan CKestrelUSBDevice::SwitchRoute(const DeviceIdentity& entry)
         versionNumber_ = driver_.CommandVersionNumber();
     EntryTimerPlan plan;
     if (DeviceChannels::IsReceiverKind(entry.kind)) {
+        // The link checks run as timer steps, so the window never waits on them.
         if (pageFlag_) {
-            for (int attempt = 0; attempt < kReceiverLinkTries; ++attempt) {
-                if (attempt > 0)
-                    driver_.Sleep(kReceiverLinkPauseMs);
-                if (IsLinkUp())
-                    break;
-                Trace("获取2.4G模式失败");
-            }
-            ReadPowerStatus();
+            routeLinkChecks_ = 0;
+            const EntryTimerPlan first = OnRouteLinkCheck();
+            plan.timers = first.timers;
         }
         plan.timers.push_back({EntryTimer::kLinkWatch, 2000});
     } else {
@@ -121,8 +117,9 @@ bool CKestrelUSBDevice::OpenNotificationInterface(const DeviceIdentity& entry)
     // the window posts into nothing.
     return driver_.OpenNotificationInterface(
         entry,
-        [window = mainWindow_, row = kindRow_](uint16_t code) {
-            ui::PostMessage(window, ui::Msg::DeviceNotification, static_cast<ui::WParam>(row), code);
+        [window = mainWindow_, row = kindRow_, route = DeviceChannels::IsReceiverKind(entry.kind) ? kReceiverEvent : 0](
+            uint16_t code) {
+            ui::PostMessage(window, ui::Msg::DeviceNotification, static_cast<ui::WParam>(row), code | route);
         },
         NotificationExitLine());
 }
@@ -133,7 +130,7 @@ bool CKestrelUSBDevice::ReopenNotificationInterface(const DeviceIdentity& entry)
     return OpenNotificationInterface(entry);
 }
 
-void CKestrelUSBDevice::OnDeviceNotification(uint16_t code)
+void CKestrelUSBDevice::OnDeviceNotification(uint16_t code, bool)
 {
     if (code == kSettingsChangedOnDevice) {
         Trace("接收到自动添加设备的同步信息要求");
@@ -169,6 +166,8 @@ EntryTimerPlan CKestrelUSBDevice::RunEntryTimer(uint32_t id, bool entryVisible)
         return OnPowerTimer();
     case EntryTimer::kLinkWatch:
         return OnLinkWatchTimer(entryVisible);
+    case EntryTimer::kRouteLinkCheck:
+        return OnRouteLinkCheck();
     default:
         return {};
     }
@@ -233,6 +232,22 @@ EntryTimerPlan CKestrelUSBDevice::OnPowerTimer()
     EntryTimerPlan plan;
     if (pageFlag_)
         plan.timers.push_back({EntryTimer::kPowerStatus, 5000});
+    return plan;
+}
+
+EntryTimerPlan CKestrelUSBDevice::OnRouteLinkCheck()
+{
+    EntryTimerPlan plan;
+    if (!driver_.IsCommandOpen() || !driver_.ViaReceiver())
+        return plan;
+    if (!IsLinkUp()) {
+        Trace("获取2.4G模式失败");
+        if (++routeLinkChecks_ < kReceiverLinkTries) {
+            plan.timers.push_back({EntryTimer::kRouteLinkCheck, kReceiverLinkPauseMs});
+            return plan;
+        }
+    }
+    ReadPowerStatus();
     return plan;
 }
 

@@ -165,9 +165,11 @@ public:
     bool ReopenNotificationInterface(const DeviceIdentity& entry);
     void CloseNotificationInterface(int kind) { driver_.CloseNotificationInterface(kind); }
     // A device event, posted by a notification thread and handled on the UI
-    // thread: 0x401 (settings changed on the device) starts the entry's
-    // timer 1002.
-    virtual void OnDeviceNotification(uint16_t code);
+    // thread (`viaReceiver`: it came through the receiver): 0x401 (settings
+    // changed on the device) starts the entry's timer 1002.
+    virtual void OnDeviceNotification(uint16_t code, bool viaReceiver);
+    // The event message's lParam: the code, and this flag for the receiver.
+    static constexpr ui::LParam kReceiverEvent = 0x10000;
 
     // The selector entry's timers: runs the duty of timer `id` and answers
     // what the entry does next. `entryVisible` is the entry's state now.
@@ -288,6 +290,12 @@ protected:
     void BindKeyPages();
     // Shows the selected key's assignment in the key-set panel.
     void ShowSelectedKey();
+    // Takes `assignments` as the keys' assignments as they are, without
+    // storing or writing them (a class that loads its profile itself).
+    void SetKeyAssignmentList(std::vector<KeyAssignmentEntry> assignments)
+    {
+        keyAssignments_ = std::move(assignments);
+    }
 
     // One light mode of a class: its effect and the ticks per step by
     // speed. A steady effect gives the same frame for the same light state
@@ -344,6 +352,7 @@ private:
     EntryTimerPlan OnLightTimer();
     EntryTimerPlan OnPowerTimer();
     EntryTimerPlan OnLinkWatchTimer(bool entryVisible);
+    EntryTimerPlan OnRouteLinkCheck();
 
     // Wiring.
     int kindRow_ = -1;
@@ -361,6 +370,8 @@ private:
     // index once the preset documents gave a list, else -1.
     std::atomic<int> lightModeTable_{-1};
     int pageIndex_ = 1;
+    // Link checks made since the last switch to the receiver.
+    int routeLinkChecks_ = 0;
 
     DevicePageControls page_;
     std::unique_ptr<CBasicProfiledata> profile_;

@@ -46,7 +46,7 @@ void PutLight(std::vector<uint8_t>& settings, size_t record, uint8_t mode)
 std::shared_ptr<SimDeviceMemory> SimDeviceMemory::Mouse()
 {
     std::shared_ptr<SimDeviceMemory> memory(new SimDeviceMemory);
-    memory->Area(SimRegion::Info) = InfoRecord(0x7C1F, 11, 32, 0x3325, 100, 260, 100);
+    memory->Area(SimRegion::Info) = InfoRecord(0x7C1F, 11, 32, 0x3325, 100, 104, 100); // 100 to 16100 DPI
     std::vector<uint8_t> settings(1024, 0);
     for (size_t profile = 0; profile < 5; ++profile) {
         const size_t record = profile * 128;
@@ -55,7 +55,7 @@ std::shared_ptr<SimDeviceMemory> SimDeviceMemory::Mouse()
         settings[record + 12] = 1; // current DPI stage
         for (size_t stage = 0; stage < 5; ++stage) {
             uint8_t* dpi = settings.data() + record + 14 + 9 * stage;
-            const uint16_t steps = static_cast<uint16_t>(4 + 4 * stage * (stage + 1)); // 500 .. 8100 DPI
+            const uint16_t steps = static_cast<uint16_t>(4 + 4 * stage * (stage + 1)); // 500 to 12100 DPI
             const uint8_t values[] = {1, 0, static_cast<uint8_t>(steps), static_cast<uint8_t>(steps >> 8),
                                       static_cast<uint8_t>(steps), static_cast<uint8_t>(steps >> 8),
                                       static_cast<uint8_t>(50 * stage), 0xFF, static_cast<uint8_t>(255 - 50 * stage)};

@@ -108,9 +108,10 @@ void SimDevices::Unplug(std::string_view name)
     backend_->Unplug(std::string(name));
 }
 
-void SimDevices::PlugDemoSet()
+void SimDevices::PlugDemoSet(std::string_view mouse, bool mouseOn)
 {
-    Plug("mouse");
+    if (SimFirmware* firmware = Plug(mouse))
+        firmware->SetWirelessDeviceOn(mouseOn);
     Plug("keyboard");
     Plug("mousepad");
     PlugHeadset();

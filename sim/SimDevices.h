@@ -32,8 +32,9 @@ public:
     SimFirmware* Plug(std::string_view name);
     SimHeadset& PlugHeadset();
     void Unplug(std::string_view name);
-    // What --demo shows: mouse, keyboard, mouse pad and headset.
-    void PlugDemoSet();
+    // What --demo shows: mouse (`mouse`: "mouse" on its cable or
+    // "mouse-receiver", then switched on or off), keyboard, mouse pad and headset.
+    void PlugDemoSet(std::string_view mouse = "mouse", bool mouseOn = true);
 
     // The firmware version a product reports as its interfaces' release
     // number; it is kept in the device information record (bytes 2 and 3,

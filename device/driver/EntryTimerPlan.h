@@ -14,6 +14,8 @@ constexpr uint32_t kDevice1003 = 1003;
 constexpr uint32_t kDevice1004 = 1004;
 constexpr uint32_t kPowerStatus = 1005;
 constexpr uint32_t kLinkWatch = 1007;
+// The link checks after a switch to the receiver, one per firing.
+constexpr uint32_t kRouteLinkCheck = 1008;
 } // namespace EntryTimer
 
 // What the selector entry does after a device operation: show or hide

@@ -89,6 +89,10 @@ public:
     int StreamLightFrame(const uint8_t* data, size_t length, size_t* dropped);
     int WriteMacroMemory(const uint8_t* data, size_t length);
     int WriteShootMemory(const uint8_t* data, size_t length);
+    // Part of an image from `offset` on, so a long download can be sent in
+    // several steps between its BeginTransfer and EndTransfer.
+    int WriteMacroMemory(const uint8_t* data, size_t length, uint16_t offset);
+    int WriteShootMemory(const uint8_t* data, size_t length, uint16_t offset);
     int ReadStatus(uint8_t* out, size_t length, uint16_t offset); // one packet, at most 56 bytes
     int ReadKeyMap(uint8_t* out); // KeyTableSize() / 3 bytes
     int EnableHostLighting();

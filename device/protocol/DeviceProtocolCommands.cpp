@@ -128,12 +128,22 @@ int DeviceProtocol::StreamLightFrame(const uint8_t* data, size_t length, size_t*
 
 int DeviceProtocol::WriteMacroMemory(const uint8_t* data, size_t length)
 {
-    return Transfer(kWriteMacroMemory, Lock::Command, nullptr, data, length, 0, ChunkSize());
+    return WriteMacroMemory(data, length, 0);
 }
 
 int DeviceProtocol::WriteShootMemory(const uint8_t* data, size_t length)
 {
-    return Transfer(kWriteShootMemory, Lock::None, nullptr, data, length, 0, kMaxPayload);
+    return WriteShootMemory(data, length, 0);
+}
+
+int DeviceProtocol::WriteMacroMemory(const uint8_t* data, size_t length, uint16_t offset)
+{
+    return Transfer(kWriteMacroMemory, Lock::Command, nullptr, data, length, offset, ChunkSize());
+}
+
+int DeviceProtocol::WriteShootMemory(const uint8_t* data, size_t length, uint16_t offset)
+{
+    return Transfer(kWriteShootMemory, Lock::None, nullptr, data, length, offset, kMaxPayload);
 }
 
 int DeviceProtocol::ReadStatus(uint8_t* out, size_t length, uint16_t offset)

@@ -7,8 +7,8 @@
 #include "app/RegisteredMessages.h"
 #include "base/AppFolders.h"
 #include "base/Trace.h"
-#include "lighting/DpiColourTarget.h"
 #include "models/CKestrelUSBDevice.h"
+#include "models/mouse/CKestrelMouseDevice.h"
 #include "device/hid/HidBackendRegistry.h"
 #include "device/hid/HidPlatform.h"
 #include "sim/SimDevices.h"
@@ -56,56 +56,9 @@ public:
     std::vector<std::pair<uint64_t, std::vector<uint8_t>>> reports;
 };
 
-// A device page that counts the operations the main window runs on it (and
-// runs the device base's own) and offers a list of ten light modes, as a
-// device class read from its preset document.
-class CountingDevice : public CKestrelUSBDevice, public DpiColourTarget {
-public:
-    static constexpr int kModes = 10;
-
-    explicit CountingDevice(ConstructionKey key) : CKestrelUSBDevice(key) { defaultLightNames_.assign(kModes, "mode"); }
-
-    void SetLightState(const LightInfoRecord& record) override
-    {
-        ++lightStates;
-        CKestrelUSBDevice::SetLightState(record);
-    }
-    void SaveProfile() override
-    {
-        ++saves;
-        CKestrelUSBDevice::SaveProfile();
-    }
-    int ApplyLightSettings() override
-    {
-        ++applies;
-        return CKestrelUSBDevice::ApplyLightSettings();
-    }
-    int WriteProfileRecord(int, int, int, int width, int height) override
-    {
-        ++profileRecords;
-        recordScreen = {width, height};
-        return 1;
-    }
-    int LoadProfile() override
-    {
-        ++profileLoads;
-        return CKestrelUSBDevice::LoadProfile();
-    }
-    void ReloadTexts() override
-    {
-        ++textReloads;
-        CKestrelUSBDevice::ReloadTexts();
-    }
-    // What the mouse and keyboard answer: the receiver's link.
-    int IsLinkUp() override { return CommandLinkUp(); }
-    // The stage colours as a mouse page keeps them.
-    uint32_t GetDpiColour(int stage) const override { return dpiColours.at(static_cast<size_t>(stage)); }
-    void ChangeDpiColour(int stage, uint32_t colour) override
-    {
-        dpiColours.at(static_cast<size_t>(stage)) = colour;
-        dpiColourChanges.emplace_back(stage, colour);
-    }
-
+// What a counting device page counts.
+struct DeviceCounters {
+    virtual ~DeviceCounters() = default;
     int lightStates = 0;
     int saves = 0;
     int applies = 0;
@@ -113,10 +66,66 @@ public:
     int profileLoads = 0;
     int textReloads = 0;
     std::pair<int, int> recordScreen;
-    std::array<uint32_t, DpiColourTarget::kStages> dpiColours{0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0,
-                                                              0xFFD0E0F0};
-    std::vector<std::pair<int, uint32_t>> dpiColourChanges;
 };
+
+// A device page of the class the main window makes (the mouse's, or the
+// device base for the keyboard until its class comes) that counts the
+// operations the main window runs on it, runs the class's own, and offers a
+// list of ten light modes, as read from its preset document.
+
+template <class Device>
+class CountingDeviceOf : public Device, public DeviceCounters {
+public:
+    static constexpr int kModes = 10;
+
+    explicit CountingDeviceOf(CKestrelUSBDevice::ConstructionKey key) : Device(key)
+    {
+        this->defaultLightNames_.assign(kModes, "mode");
+    }
+
+    void SetLightState(const LightInfoRecord& record) override
+    {
+        ++this->lightStates;
+        Device::SetLightState(record);
+    }
+    void SaveProfile() override
+    {
+        ++this->saves;
+        Device::SaveProfile();
+    }
+    int ApplyLightSettings() override
+    {
+        ++this->applies;
+        return Device::ApplyLightSettings();
+    }
+    int WriteProfileRecord(int profile, int firstByte, int flag, int width, int height) override
+    {
+        ++this->profileRecords;
+        this->recordScreen = {width, height};
+        return Device::WriteProfileRecord(profile, firstByte, flag, width, height);
+    }
+    int LoadProfile() override
+    {
+        ++this->profileLoads;
+        return Device::LoadProfile();
+    }
+    void ReloadTexts() override
+    {
+        ++this->textReloads;
+        Device::ReloadTexts();
+    }
+    // What the mouse answers, and the keyboard will: the receiver's link.
+    int IsLinkUp() override { return this->CommandLinkUp(); }
+
+};
+
+using CountingDevice = CountingDeviceOf<CKestrelMouseDevice>;
+
+// The counts of a page the test window made, mouse or keyboard.
+inline DeviceCounters& CountsOf(CKestrelUSBDevice* device)
+{
+    return dynamic_cast<DeviceCounters&>(*device);
+}
 
 // A selector entry that tells, as it goes, whether its device still runs a
 // thread then.
@@ -141,7 +150,12 @@ public:
     std::function<void(bool)> onEntryGone;
 
 protected:
-    CKestrelUSBDevice* CreateDevicePage(std::string_view) override { return MakeDevice<CountingDevice>(); }
+    CKestrelUSBDevice* CreateDevicePage(std::string_view tag) override
+    {
+        if (tag == "KestrelMouseDevice")
+            return MakeDevice<CountingDevice>();
+        return MakeDevice<CountingDeviceOf<CKestrelUSBDevice>>();
+    }
     ui::Control* CreateControl(std::string_view tag) override
     {
         if (tag == "DeviceOption" && onEntryGone)

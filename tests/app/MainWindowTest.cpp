@@ -713,7 +713,7 @@ TEST_F(MainWindowFixture, LanguageMessageSwitchesTextsAndFontsAtOnceAndTellsTheD
         EXPECT_EQ(SettingsStore().ReadInt(LanguageConfig::kSettingName), row.id);
         ++reloads;
         for (CKestrelUSBDevice* device : {window->Mice().at(0), window->Keyboards().at(0)})
-            EXPECT_EQ(static_cast<CountingDevice*>(device)->textReloads, reloads) << "each page sets its texts again";
+            EXPECT_EQ(apptest::CountsOf(device).textReloads, reloads) << "each page sets its texts again";
     }
     // An id German lacks would show the English text, then the id itself.
     EXPECT_EQ(ui::ResourceManager::Instance().Translate("no_such_text_id"), "no_such_text_id");

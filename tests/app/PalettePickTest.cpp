@@ -1,5 +1,6 @@
 #include "app/script/ScriptActions.h"
 #include "lighting/CColorSelectWnd.h"
+#include "profiles/CMouseProfiledata.h"
 #include "tests/app/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,10 +43,15 @@ TEST_F(PalettePick, AcceptedColourGoesIntoTheStageTheProfileAndTheMouse)
     OpenWithConnectedMouse();
     const int saves = Mouse()->saves;
     const int records = Mouse()->profileRecords;
-    WhenOpen([this](CColorSelectWnd& dialog) {
+    const uint32_t before = Mouse()->GetDpiColour(1);
+    const auto channels = [](uint32_t colour) {
+        return std::to_string((colour >> 16) & 0xFF) + "," + std::to_string((colour >> 8) & 0xFF) + "," +
+               std::to_string(colour & 0xFF);
+    };
+    WhenOpen([&](CColorSelectWnd& dialog) {
         EXPECT_EQ(In(dialog, "color_edit_r").GetText() + "," + In(dialog, "color_edit_g").GetText() + "," +
                       In(dialog, "color_edit_b").GetText(),
-                  "64,80,96");
+                  channels(before));
         EXPECT_FALSE(In(dialog, "7color_layout").IsVisible());
         EXPECT_FALSE(window->IsEnabled()) << "modal to the main window";
         // A second click while it is open does nothing.
@@ -57,20 +63,23 @@ TEST_F(PalettePick, AcceptedColourGoesIntoTheStageTheProfileAndTheMouse)
     });
     window->PickDpiStageColor(1);
     EXPECT_TRUE(OpenDialogs().empty());
-    EXPECT_EQ(Mouse()->dpiColourChanges, (std::vector<std::pair<int, uint32_t>>{{1, 0xFFFF5060}}));
+    EXPECT_EQ(Mouse()->GetDpiColour(1), 0xFFFF0000u | (before & 0xFFFFu));
+    EXPECT_EQ(Mouse()->MouseProfile().GetDpiStages().at(1).red, 255);
     EXPECT_EQ(Mouse()->saves, saves + 1);
     EXPECT_EQ(Mouse()->profileRecords, records + 1);
 
     // Closed without a colour: nothing changes; the next click opens it again.
     WhenOpen([](CColorSelectWnd& dialog) { Act(ScriptActions::Click(In(dialog, "closebtn"), "closebtn")); });
+    const uint32_t fifth = Mouse()->GetDpiColour(4);
     window->PickDpiStageColor(4);
-    EXPECT_EQ(Mouse()->dpiColourChanges.size(), 1u);
+    EXPECT_EQ(Mouse()->GetDpiColour(4), fifth);
     EXPECT_EQ(Mouse()->profileRecords, records + 1);
 }
 
 TEST_F(PalettePick, StagesOutsideTheFiveOpenNothing)
 {
     OpenWithConnectedMouse();
+    const int records = Mouse()->profileRecords;
     for (int stage : {-1, 5}) {
         bool opened = false;
         Loop().Post([&] {
@@ -83,7 +92,7 @@ TEST_F(PalettePick, StagesOutsideTheFiveOpenNothing)
         Loop().RunPending();
         EXPECT_FALSE(opened) << stage;
     }
-    EXPECT_TRUE(Mouse()->dpiColourChanges.empty());
+    EXPECT_EQ(Mouse()->profileRecords, records);
 }
 
 } // namespace

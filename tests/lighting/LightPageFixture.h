@@ -12,13 +12,14 @@
 namespace lighttest {
 
 using apptest::CountingDevice;
+using KeyboardDevice = apptest::CountingDeviceOf<CKestrelUSBDevice>;
 
 // The main window over the shipped skin, its device pages each holding a
 // lighting page; the user's files in a temporary folder. Controls are found
 // by name inside a device's page and driven through the window's input.
 class LightPageFixture : public apptest::MainWindowFixture {
 protected:
-    CountingDevice* Keyboard() { return static_cast<CountingDevice*>(window->Keyboards().at(0)); }
+    KeyboardDevice* Keyboard() { return static_cast<KeyboardDevice*>(window->Keyboards().at(0)); }
     static CLightControlUI& Page(CKestrelUSBDevice* device) { return *device->LightPage(); }
 
     static ui::Control* In(CKestrelUSBDevice* device, std::string_view name)
@@ -60,14 +61,14 @@ protected:
     // The light record of the current device's profile file.
     LightInfoRecord StoredLight()
     {
-        const Json::Value profile = ReadJsonFile(Current()->ProfilePath());
+        const Json::Value profile = ReadJsonFile(window->CurrentDevice()->ProfilePath());
         return ReadLightInfo(profile["Device"][0]["LightInfo"]);
     }
 
 private:
     ui::Control* Control(std::string_view name)
     {
-        ui::Control* control = In(Current(), name);
+        ui::Control* control = In(window->CurrentDevice(), name);
         EXPECT_NE(control, nullptr) << name;
         return control;
     }

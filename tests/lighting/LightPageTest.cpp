@@ -224,8 +224,8 @@ TEST_F(LightPage, KeyboardModesShowTheirListsAndTheSecondaryChoicesKeepSynchroni
     Open();
     ASSERT_TRUE(WaitForEntry(1));
     Loop().AdvanceBy(1000);
-    CountingDevice& keyboard = *Current();
-    ASSERT_EQ(&keyboard, Keyboard());
+    KeyboardDevice& keyboard = *Keyboard();
+    ASSERT_EQ(window->CurrentDevice(), &keyboard);
     LightInfoRecord start = Record(1, 4, 2, {255, 0, 0});
     start.customGroup = 4;
     Start(&keyboard, start);
@@ -263,7 +263,8 @@ TEST_F(LightPage, AGameEventShowsItsModeOnThePageAndTheSavedModeComesBack)
     Open();
     ASSERT_TRUE(WaitForEntry(1));
     Loop().AdvanceBy(1000);
-    CountingDevice& keyboard = *Current();
+    KeyboardDevice& keyboard = *Keyboard();
+    ASSERT_EQ(window->CurrentDevice(), &keyboard);
     Start(&keyboard, Record(25, 4, 2, {255, 0, 0}));
 
     Post(ids.gameEvents[0], 0, 7);

@@ -11,7 +11,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-using DeviceThreads = DevicePageFixture;
+// The link state and the light thread, on the mouse.
+using DeviceThreads = DevicePageFixtureOf<CountingMouse>;
 
 size_t LinkChecks(const SimFirmware& firmware)
 {
@@ -59,7 +60,7 @@ TEST_F(DeviceThreads, PluggingTheCableKeepsTheObjectAndSwitchesRouteAndLightTick
     SimFirmware& receiver = *devices.Plug("mouse-receiver");
     ASSERT_TRUE(device->OpenCommandInterface(Entry(6, SimDevices::CommandPath("mouse-receiver"))));
     device->SetHostLighting(1);
-    device->SetLightState(LightInfoRecord{2, 4, 4, 0, 0, 9, 8, 7}); // static
+    device->SetLightState(LightInfoRecord{3, 4, 4, 0, 0, 9, 8, 7}); // static
     device->RunLightTick();
     EXPECT_TRUE(device->Driver().ViaReceiver());
     EXPECT_EQ(device->RunEntryTimer(EntryTimer::kLightTick, true).timers,
@@ -82,7 +83,8 @@ TEST_F(DeviceThreads, PluggingTheCableKeepsTheObjectAndSwitchesRouteAndLightTick
     EXPECT_EQ(device->SwitchRoute(Entry(6, SimDevices::CommandPath("mouse-receiver"))),
               (EntryTimerPlan{std::nullopt, {{EntryTimer::kLinkWatch, 2000}}}));
     EXPECT_TRUE(device->Driver().ViaReceiver());
-    EXPECT_EQ(LinkChecks(receiver), 1u); // the first try found the link up
+    // The first try found the link up, then the power status read checked it.
+    EXPECT_EQ(LinkChecks(receiver), 2u);
 }
 
 TEST_F(DeviceThreads, ToAReceiverWhoseMouseIsOffTheLinkIsCheckedTwentyFiveTimesWithPausesBetween)
@@ -133,7 +135,7 @@ TEST_F(DeviceThreads, RemovedDeviceEndsTheBlockedNotificationThreadWhenTheObject
 {
     TraceCapture trace;
     devices.Plug("mouse");
-    std::unique_ptr<CKestrelUSBDevice> standalone(MakeDevice<ReceiverAwareDevice>());
+    std::unique_ptr<CKestrelUSBDevice> standalone(MakeDevice<CKestrelMouseDevice>());
     ASSERT_TRUE(standalone->OpenNotificationInterface(Entry(5, SimDevices::NotificationPath("mouse"))));
     std::this_thread::sleep_for(50ms); // into its read
     devices.Unplug("mouse");
@@ -167,7 +169,7 @@ TEST_F(DeviceThreads, LightThreadStepsWhileTheChannelIsOpenAndStopsOnRequest)
     TraceCapture trace;
     devices.Plug("mouse");
     device->Driver().SetClock([] { return static_cast<uint32_t>(Clock::now().time_since_epoch() / 1ms); });
-    device->SetLightState(LightInfoRecord{3, 4, 4, 0, 0, 0, 0, 0}); // spectrum, a step every tick
+    device->SetLightState(LightInfoRecord{1, 4, 4, 0, 0, 0, 0, 0}); // spectrum, a step every tick
     device->StartLightThread();
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(device->Driver().Counters().step, 0); // the channel is closed: nothing runs
@@ -185,10 +187,10 @@ TEST_F(DeviceThreads, LightThreadStepsWhileTheChannelIsOpenAndStopsOnRequest)
 
 TEST_F(DeviceThreads, SteadyColourLetsTheLightThreadSleepUntilTheStateChanges)
 {
-    auto& counting = static_cast<ReceiverAwareDevice&>(*device);
+    CountingMouse& counting = *device;
     devices.Plug("mouse");
     ASSERT_TRUE(device->OpenCommandInterface(Entry(4, SimDevices::CommandPath("mouse"))));
-    device->SetLightState(LightInfoRecord{2, 4, 4, 0, 0, 1, 2, 3}); // static, a step every tick
+    device->SetLightState(LightInfoRecord{3, 4, 4, 0, 0, 1, 2, 3}); // static, a step every tick
     device->StartLightThread();
     const auto waitFor = [&](int steps) {
         const auto deadline = Clock::now() + 3s;
@@ -200,7 +202,7 @@ TEST_F(DeviceThreads, SteadyColourLetsTheLightThreadSleepUntilTheStateChanges)
     std::this_thread::sleep_for(200ms); // some 13 ticks
     EXPECT_EQ(counting.staticSteps, 1);
 
-    device->SetLightState(LightInfoRecord{2, 4, 4, 0, 0, 7, 8, 9});
+    device->SetLightState(LightInfoRecord{3, 4, 4, 0, 0, 7, 8, 9});
     EXPECT_EQ(waitFor(2), 2);
     EXPECT_EQ(LedColour::Unpack(device->GetLedColour(0)), (LedColour{7, 8, 9, 255}));
     device->Driver().StopLightThread();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/CKestrelUSBDevice.h"
+#include "models/mouse/CKestrelMouseDevice.h"
 #include "device/hid/HidBackendRegistry.h"
 #include "device/hid/HidPlatform.h"
 #include "models/LedPreviewControl.h"
@@ -102,15 +103,58 @@ public:
     std::atomic<int> offSteps{0};
 };
 
+// The mouse page's DPI, report rate, pointer and settings controls.
+inline std::string MouseSettingsMarkup()
+{
+    std::string markup;
+    for (int i = 0; i < 5; ++i) {
+        const std::string n = std::to_string(i);
+        markup += "<HorizontalLayout name=\"DPI_layout_" + n + "\" height=\"10\">"
+                  "<CheckBox name=\"DPI_enable_check_" + n + "\" width=\"10\"/>"
+                  "<CheckBox name=\"DPI_select_check_" + n + "\" width=\"10\"/>"
+                  "<Slider name=\"DPI_slider_" + n + "\" width=\"100\" min=\"0\" max=\"260\"/>"
+                  "<Edit name=\"DPI_edit_" + n + "\" width=\"40\"/>"
+                  "<Option name=\"DPI_color_option_" + n + "\" width=\"10\"/></HorizontalLayout>";
+    }
+    for (int i = 0; i < 5; ++i)
+        markup += "<Option name=\"polling_rate_option_" + std::to_string(i) + "\" group=\"rate\" height=\"10\"/>";
+    markup += "<Slider name=\"pointer_speed_slider\" height=\"10\" min=\"1\" max=\"20\"/>"
+              "<CheckBox name=\"pointer_precision_check\" height=\"10\"/>"
+              "<CheckBox name=\"scrolls_page_check\" height=\"10\"/>"
+              "<Slider name=\"scroll_speed_slider\" height=\"10\" min=\"1\" max=\"100\"/>"
+              "<Slider name=\"double_click_slider\" height=\"10\" min=\"200\" max=\"900\"/>"
+              "<HorizontalLayout name=\"mouse_option_layout\" height=\"10\">"
+              "<Option name=\"mouse_device_seting_option_0\" group=\"tabs\"/>"
+              "<Option name=\"mouse_device_seting_option_1\" group=\"tabs\"/>"
+              "<Option name=\"mouse_device_seting_option_2\" group=\"tabs\"/></HorizontalLayout>"
+              "<TabLayout name=\"mouse_device_seting_layout\" height=\"10\"><Control/><Control/><Control/></TabLayout>";
+    return markup;
+}
+
+// The mouse, counting the static colour's steps.
+class CountingMouse : public CKestrelMouseDevice {
+public:
+    using CKestrelMouseDevice::CKestrelMouseDevice;
+    void EffectStatic() override
+    {
+        ++staticSteps;
+        CKestrelMouseDevice::EffectStatic();
+    }
+
+    std::atomic<int> staticSteps{0};
+};
+
 // A main window with one device page (15 LEDs, 11 key buttons, the mouse's
-// row of the tables) and its selector entry, on the headless platform with
-// the simulated devices and nothing of the machine's own.
-class DevicePageFixture : public ::testing::Test {
+// row of the tables, the mouse's settings controls) and its selector entry,
+// on the headless platform with the simulated devices and nothing of the
+// machine's own. The page object is a `Device`.
+template <class Device>
+class DevicePageFixtureOf : public ::testing::Test {
 protected:
     static constexpr int kLeds = 15;
     static constexpr int kKeys = 11;
 
-    DevicePageFixture()
+    DevicePageFixtureOf()
     {
         HidBackendRegistry::SetPlatformBackend(CreatePlatformHidBackend("/nonexistent-sysfs", "/nonexistent-dev"));
         std::string buttons;
@@ -123,7 +167,7 @@ protected:
                              "<KestrelUSBDevice name=\"device_page\">"
                              "<HorizontalLayout name=\"SelectPanel\">" +
                                  buttons +
-                                 "</HorizontalLayout>"
+                                 "</HorizontalLayout>" + MouseSettingsMarkup() +
                                  "<TabLayout name=\"device_function_switch\"><Control/><Control/><Control/><Control/>"
                                  "</TabLayout>"
                                  "<TabLayout name=\"device_key_function_switch\"><Control/><Control/><Control/>"
@@ -131,7 +175,7 @@ protected:
                                  "</KestrelUSBDevice></VerticalLayout></Window>");
         window.factory = [](std::string_view tag) -> ui::Control* {
             if (tag == "KestrelUSBDevice")
-                return MakeDevice<ReceiverAwareDevice>();
+                return MakeDevice<Device>();
             if (tag == "DeviceKeyButton")
                 return new TestLedButton;
             if (tag == "SelectorEntry")
@@ -142,13 +186,14 @@ protected:
         // threads as messages and go to the device on this thread.
         window.onMessage = [this](ui::MessageId message, ui::WParam, ui::LParam lParam) -> ui::LResult {
             if (message == ui::Msg::DeviceNotification)
-                device->OnDeviceNotification(static_cast<uint16_t>(lParam));
+                device->OnDeviceNotification(static_cast<uint16_t>(lParam),
+                                         (lParam & CKestrelUSBDevice::kReceiverEvent) != 0);
             else if (message == ui::Msg::LightFrameChanged)
                 entry->FrameChanged();
             return 1;
         };
         window.Open(800, 600);
-        device = window.FindAs<CKestrelUSBDevice>("device_page");
+        device = window.FindAs<Device>("device_page");
         entry = window.FindAs<TestSelectorEntry>("entry");
         entry->device = device;
         device->Driver().SetClock([this] { return static_cast<uint32_t>(Loop().NowMs()); });
@@ -156,7 +201,7 @@ protected:
         device->Driver().SetSleep([this](uint32_t ms) { Loop().Clock().Advance(ms); });
         SetUpLikeMainWindow(0);
     }
-    ~DevicePageFixture() override { HidBackendRegistry::SetPlatformBackend(nullptr); }
+    ~DevicePageFixtureOf() override { HidBackendRegistry::SetPlatformBackend(nullptr); }
 
     // The set-up calls in the main window's order, for a row of the device
     // kind table and the catalogue row of its command interface.
@@ -193,6 +238,8 @@ protected:
     uitest::Skin skin;
     SimDevices devices;
     uitest::TestWindow window{"main.xml"};
-    CKestrelUSBDevice* device = nullptr;
+    Device* device = nullptr;
     TestSelectorEntry* entry = nullptr;
 };
+
+using DevicePageFixture = DevicePageFixtureOf<ReceiverAwareDevice>;

@@ -4,6 +4,8 @@
 
 #include "tools/skingen/Backgrounds.h"
 #include "tools/skingen/DeviceGlyphs.h"
+#include "tools/skingen/MouseGlyphs.h"
+#include "tools/skingen/MousePicture.h"
 #include "tools/skingen/LightingGlyphs.h"
 #include "tools/skingen/Pictures.h"
 #include "tools/skingen/ShootGlyphs.h"
@@ -12,6 +14,7 @@
 #include "tools/skingen/WindowGlyphs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -47,7 +50,6 @@ constexpr DeviceIcon kDeviceIcons[] = {
 
 // The device pages' pictures until each page draws its device.
 constexpr DeviceIcon kDevicePictures[] = {
-    {"mouse", skin::DeviceGlyph::Mouse},
     {"keyboard", skin::DeviceGlyph::Keyboard},
 };
 
@@ -77,6 +79,35 @@ void AddUpdateImages(std::vector<SkinImage>& images)
         images.push_back({"common/update/ring_" + std::to_string(frame) + ".png", 24, 24, 16,
                           [frame](QPainter& p) { skin::DrawBusyRing(p, frame, kBusyFrames); }});
     images.push_back({"common/window/badge.png", 8, 8, 16, skin::DrawUpdateBadge});
+}
+
+// The mouse page: its picture with each button and LED, and its controls.
+void AddMouseImages(std::vector<SkinImage>& images)
+{
+    namespace mouse = skin::mouse;
+    const std::string folder = "common/device/mouse/";
+    images.push_back({folder + "body.png", mouse::kPanelWidth, mouse::kPanelHeight, mouse::kWidth, mouse::DrawBody});
+    for (int key = 0; key < mouse::kKeys; ++key) {
+        const QRect box = mouse::Key(key).box;
+        images.push_back({folder + "key_" + std::to_string(key) + ".png", box.width(), box.height(),
+                          box.width() / mouse::kScale, [key](QPainter& p) { mouse::DrawKeyHighlight(p, key); }});
+    }
+    for (int led = 0; led < mouse::kLeds; ++led) {
+        const QRect box = mouse::Led(led).box;
+        images.push_back({folder + "led_" + std::to_string(led) + ".png", box.width(), box.height(),
+                          box.width() / mouse::kScale, [led](QPainter& p) { mouse::DrawLedShape(p, led); }});
+    }
+    images.push_back({folder + "logo.png", mouse::LogoBox().width(), mouse::LogoBox().height(), 24, mouse::DrawLogo});
+    images.push_back({folder + "dot.png", mouse::DotBox(0).width(), mouse::DotBox(0).height(), 8, mouse::DrawDot});
+    images.push_back({"Control/SliderBar1_Thumb.png", 14, 14, 14, [](QPainter& p) { skin::DrawSliderThumb(p, skin::kAccent); }});
+    images.push_back({"Control/SliderBar2_Thumb.png", 14, 14, 14, [](QPainter& p) { skin::DrawSliderThumb(p, skin::kSecondary); }});
+    images.push_back({"common/mouse/check.png", 20, 20, 20, skin::DrawCheckMark});
+    images.push_back({"common/mouse/radio_off.png", 20, 20, 20, [](QPainter& p) { skin::DrawRadio(p, false, false); }});
+    images.push_back({"common/mouse/radio_hot.png", 20, 20, 20, [](QPainter& p) { skin::DrawRadio(p, false, true); }});
+    images.push_back({"common/mouse/radio_on.png", 20, 20, 20, [](QPainter& p) { skin::DrawRadio(p, true, false); }});
+    images.push_back({"common/mouse/box_off.png", 20, 20, 20, [](QPainter& p) { skin::DrawCheckBox(p, false, false); }});
+    images.push_back({"common/mouse/box_hot.png", 20, 20, 20, [](QPainter& p) { skin::DrawCheckBox(p, false, true); }});
+    images.push_back({"common/mouse/box_on.png", 20, 20, 20, [](QPainter& p) { skin::DrawCheckBox(p, true, false); }});
 }
 
 std::vector<SkinImage> AllImages()
@@ -131,6 +162,7 @@ std::vector<SkinImage> AllImages()
         images.push_back({std::string("common/device/") + picture.stem + ".png", 240, 240, 32,
                           [glyph](QPainter& p) { skin::DrawDeviceGlyph(p, glyph, skin::kSecondary); }});
     }
+    AddMouseImages(images);
     return images;
 }
 
@@ -170,6 +202,16 @@ int main(int argc, char** argv)
         QDir().mkpath(QFileInfo(path).path());
         if (!pixels.save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    // The picture's layout follows its shapes; it is the same at every scale.
+    if (scale == 1) {
+        QFile layout(output.filePath("XML/DeviceXml/MousePicture.xml"));
+        const std::string text = skin::mouse::PictureLayout();
+        if (!layout.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            layout.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(layout.fileName()));
             return 1;
         }
     }

@@ -1,0 +1,104 @@
+// The mouse page's controls: DPI stages, report rate, pointer settings and
+// the settings tabs. Each change is shown, stored in the profile, saved and
+// written to the mouse as its settings record.
+#include "app/CMainWnd.h"
+
+#include "base/Trace.h"
+#include "models/IndexedName.h"
+#include "models/mouse/CKestrelMouseDevice.h"
+#include "ui/Control.h"
+#include "ui/Notification.h"
+#include "ui/Progress.h"
+
+#include <algorithm>
+
+bool CMainWnd::OnMouseNotification(const ui::Notification& notification, const std::string& name)
+{
+    auto* mouse = dynamic_cast<CKestrelMouseDevice*>(CurrentDevice());
+    if (!mouse)
+        return false;
+    const std::optional<IndexedName> indexed = IndexedName::Split(name);
+    const std::string prefix = indexed ? indexed->prefix : std::string();
+    const int n = indexed ? indexed->number : 0;
+    const std::string& type = notification.type;
+    if (type == "click") {
+        if (prefix == "DPI_color_option_") {
+            mouse->ChooseDpiColourStage(n);
+            return true;
+        }
+        if (prefix != "dpi_colour_swatch_" || mouse->DpiColourStage() < 0 || !notification.sender)
+            return false;
+        mouse->ChangeDpiColour(mouse->DpiColourStage(), notification.sender->GetBkColor() & 0xFFFFFFu);
+    } else if (type == "selectchanged") {
+        if (prefix == "DPI_enable_check_") {
+            mouse->ChangeDpiStageEnabled(n);
+        } else if (prefix == "DPI_select_check_") {
+            // The current stage's check cannot be cleared: a click on it keeps it.
+            if (!mouse->IsDpiStageSelected(n)) {
+                mouse->SelectDpiStage(n);
+                return true;
+            }
+            mouse->ChangeDpiStageSelected(n);
+        } else if (prefix == "polling_rate_option_") {
+            mouse->ChangeReportRate(n);
+        } else if (prefix == "mouse_device_seting_option_") {
+            mouse->ShowSettingsTab(n);
+            return true;
+        } else if (name == "pointer_precision_check" || name == "scrolls_page_check") {
+            mouse->ChangeSystemSettings();
+        } else {
+            return false;
+        }
+    } else if (type == "valuechanged") {
+        if (prefix == "DPI_slider_")
+            mouse->ChangeDpiValue(n, mouse->GetDpiSliderValue(n));
+        else if (name == "pointer_speed_slider" || name == "scroll_speed_slider" || name == "double_click_slider")
+            mouse->ChangeSystemSettings();
+        else
+            return false;
+    } else if (type == "killfocus") {
+        if (prefix != "DPI_edit_")
+            return false;
+        mouse->ChangeDpiValue(n, mouse->GetDpiEditValue(n));
+    } else {
+        return false;
+    }
+    WriteMouseSettings(*mouse);
+    return true;
+}
+
+void CMainWnd::WriteMouseSettings(CKestrelUSBDevice& device)
+{
+    device.SaveProfile();
+    device.WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
+}
+
+void CMainWnd::WriteProfileDownloads(CKestrelUSBDevice& device, const char* what)
+{
+    auto* mouse = dynamic_cast<CKestrelMouseDevice*>(&device);
+    if (!mouse) {
+        const int result = device.WriteMacros(device.GetMacroRecords());
+        Trace("main window: profile %s %s, macros written with result %d", device.ProfileName().c_str(), what, result);
+        device.WriteKeyLights(0);
+        return;
+    }
+    Trace("main window: profile %s %s, its macros and keys follow", device.ProfileName().c_str(), what);
+    writes_.Add(mouse->DownloadSteps(), "the mouse's download");
+    SetTimer(kTimerDeviceWrite, 0);
+}
+
+void CMainWnd::RunDeviceWriteStep()
+{
+    ui::Control* progress = manager_.FindControl("setting_progress");
+    auto* bar = dynamic_cast<ui::Progress*>(progress);
+    if (!writes_.RunNext() || writes_.Empty()) {
+        KillTimer(kTimerDeviceWrite);
+        if (progress)
+            progress->SetVisible(false);
+        return;
+    }
+    if (bar) {
+        bar->SetVisible(true);
+        bar->SetValue(static_cast<int>(writes_.Done() * 100 / std::max<size_t>(writes_.Total(), 1)));
+    }
+}

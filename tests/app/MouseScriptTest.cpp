@@ -1,0 +1,127 @@
+#include "tests/app/ProgramFixture.h"
+#include "tests/support/PrivateBus.h"
+#include "tools/hidtool/HidTool.h"
+
+#include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace programtest;
+using namespace std::chrono_literals;
+
+std::string Script(const std::string& name) { return std::string(VELTRANE_SOURCE_DIR) + "/tests/app/scripts/" + name; }
+
+// veltrane --demo --script FILE offscreen on the mouse's page, the simulated
+// mouse's memory read back with the hid tool.
+class MouseScriptRun : public ProgramTest {
+protected:
+    std::optional<int> Run(const std::string& script, const std::string& route = "cable")
+    {
+        ProgramProcess program;
+        program.errorFile = temp / "stderr.txt";
+        program.workingDirectory = temp.path();
+        if (!program.Start({"--demo-mouse", route, "--script", Script(script)}, Environment(temp / "trace.txt")))
+            return std::nullopt;
+        return program.Wait(120s);
+    }
+    std::string Errors() const { return ReadText(temp / "stderr.txt"); }
+
+    // The hid tool on the demo's mouse and its memory.
+    std::string Tool(const std::vector<std::string>& command) const
+    {
+        std::vector<std::string> args{"--sim", "--state", temp / "state/Veltrane Software/demo/"};
+        args.insert(args.end(), command.begin(), command.end());
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(HidTool::Run(args, out, err), 0) << err.str();
+        return out.str();
+    }
+
+    // Bytes of the mouse's memory as hex text.
+    std::string Memory(const std::string& area, int offset, int length) const
+    {
+        std::vector<std::string> args{"--sim",       "--state", temp / "state/Veltrane Software/demo/",
+                                      "read-memory", area,      std::to_string(offset),
+                                      std::to_string(length)};
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(HidTool::Run(args, out, err), 0) << err.str();
+        const std::string text = out.str();
+        const size_t data = text.find("data=");
+        return data == std::string::npos ? text : text.substr(data + 5, static_cast<size_t>(2 * length));
+    }
+
+    PrivateBus bus;
+};
+
+TEST_F(MouseScriptRun, DpiStagesColourAndReportRateReachTheMouseAndComeBackNextRun)
+{
+    ASSERT_EQ(Run("mouse-settings.script"), 0) << Errors();
+    // Profile 0's record: report rate, then stage 0 (11 steps: 1200 DPI),
+    // stage 1 (30 steps) and stage 2's colour.
+    EXPECT_EQ(Memory("settings", 11, 1), "01");
+    EXPECT_EQ(Memory("settings", 14, 6), "01000b000b00");
+    EXPECT_EQ(Memory("settings", 23, 6), "01001e001e00");
+    EXPECT_EQ(Memory("settings", 38, 3), "e5484d");
+    EXPECT_EQ(PngSize(temp / "mouse-rate.png"), std::make_pair(1000u, 640u));
+
+    ASSERT_EQ(Run("mouse-settings-again.script"), 0) << Errors();
+}
+
+TEST_F(MouseScriptRun, LightModeAndColourReachTheMouseAndComeBackNextRun)
+{
+    ASSERT_EQ(Run("mouse-light.script"), 0) << Errors();
+    // Profile 0's record: static (code 3) at brightness 2, then direction
+    // and multicolour off and yellow.
+    EXPECT_EQ(Memory("settings", 1, 2), "0302");
+    EXPECT_EQ(Memory("settings", 5, 4), "00ffff00");
+    ASSERT_EQ(Run("mouse-light-again.script"), 0) << Errors();
+}
+
+// The device key that carries a button's factory bytes (`bytes`, hex) in a
+// key table read as hex; -1 when none does.
+int KeyOf(const std::string& table, const std::string& bytes)
+{
+    for (size_t at = 0; at + 6 <= table.size(); at += 6)
+        if (table.compare(at, 6, bytes) == 0)
+            return static_cast<int>(at / 6);
+    return -1;
+}
+
+TEST_F(MouseScriptRun, AKeyCombinationAndAMacroReachTheMouseAndComeBackNextRun)
+{
+    // Forward (button 3) and the right button (1) by their factory bytes.
+    const std::string factory = Memory("key-table", 0, 60);
+    const int forward = KeyOf(factory, "101000");
+    const int right = KeyOf(factory, "100200");
+    ASSERT_GE(forward, 0) << factory;
+    ASSERT_GE(right, 0) << factory;
+    std::ofstream(temp / "jump.mac") << R"({"MacroName": "jump", "Guid": "x", "Version": 64, "Events": [)"
+                                        R"({"Action": "down", "Type": 10, "Button": 4, "Delay": "50"},)"
+                                        R"({"Action": "up", "Type": 10, "Button": 4, "Delay": "20"}]})";
+
+    ASSERT_EQ(Run("mouse-keys.script"), 0) << Errors();
+    EXPECT_EQ(Memory("key-table", 3 * forward, 3), "200104") << "Ctrl+A";
+    EXPECT_EQ(Memory("key-table", 3 * right, 2), "7000") << "the first macro of the mouse's memory";
+    // The macro image: its header (30 bytes, one macro at 18), then two
+    // events: delay, type with bit 7 for the press, key.
+    EXPECT_EQ(Memory("macro", 0, 30),
+              "aa551e000100" + std::string(20, '0') + "1200" + "02000000" + "32008a04" + "14000a04");
+
+    ASSERT_EQ(Run("mouse-keys-again.script"), 0) << Errors();
+}
+
+TEST_F(MouseScriptRun, ReceiverWithTheMouseOffKeepsTheEntryHiddenAndWritesNothing)
+{
+    // A record no profile of the program holds: any write would replace it.
+    const std::string marked(2 * 66, 'a');
+    ASSERT_EQ(Tool({"write-settings", "0", marked}), "result=1\n");
+    const std::string keys = Memory("key-table", 0, 33);
+    ASSERT_EQ(Run("mouse-receiver-off.script", "receiver-off"), 0) << Errors();
+    EXPECT_EQ(Memory("settings", 0, 66), marked);
+    EXPECT_EQ(Memory("key-table", 0, 33), keys);
+}
+
+} // namespace
