@@ -59,8 +59,8 @@ public:
     // The release number the open command interface reports in its HID
     // attributes (the device's firmware version); 0 when it is closed.
     uint16_t CommandVersionNumber();
-    // The interface the command channel last opened.
-    const DeviceIdentity& CommandInterface() const { return commandInterface_; }
+    // The interface the command channel last opened: the identity follows it.
+    const DeviceIdentity& CommandInterface() const { return identity_; }
     // Opened, routed through the receiver and answering.
     bool CommandLinkUp();
 
