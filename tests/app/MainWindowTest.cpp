@@ -37,7 +37,7 @@ protected:
             window->GetPaintManager().FindSubControlByName(window->SelectorEntries().at(entry), "device_select"));
         Loop().RunPending();
     }
-    CountingDevice* Keyboard() { return static_cast<CountingDevice*>(window->Keyboards().at(0)); }
+    auto* Keyboard() { return static_cast<apptest::CountingDeviceOf<CKestrelUSBDevice>*>(window->Keyboards().at(0)); }
 };
 
 TEST_F(MainWindowFixture, FirstPaintHidesTheWindowUntilTheActivationMessage)
@@ -301,7 +301,7 @@ TEST_F(TwoDevices, GameLightingReturnsToTheDeviceItWasShownOnAfterTheSelectionCh
     OpenWithBoth();
     Loop().AdvanceBy(1000); // both connected: their profiles are loaded
     CountingDevice& mouse = *Mouse();
-    CountingDevice& keyboard = *Keyboard();
+    auto& keyboard = *Keyboard();
     LightInfoRecord mouseStart;
     mouseStart.mode = 3;
     mouse.SetLightState(mouseStart);
@@ -637,7 +637,7 @@ TEST_F(MainWindowFixture, SecondCopyRestoresAMinimisedWindow)
 TEST_F(TwoDevices, WirelessOnlineMessagesShowAndHideTheEntries)
 {
     OpenWithBoth();
-    CountingDevice* keyboard = Keyboard();
+    auto* keyboard = Keyboard();
     const auto visible = [&](size_t entry) { return window->SelectorEntries().at(entry)->IsOwnVisible(); };
 
     // The mouse (kind row 0) goes offline: the keyboard takes the selection.

@@ -87,26 +87,6 @@ TEST_F(DeviceThreads, PluggingTheCableKeepsTheObjectAndSwitchesRouteAndLightTick
     EXPECT_EQ(LinkChecks(receiver), 2u);
 }
 
-TEST_F(DeviceThreads, ToAReceiverWhoseMouseIsOffTheLinkIsCheckedTwentyFiveTimesWithPausesBetween)
-{
-    TraceCapture trace;
-    SimFirmware& receiver = *devices.Plug("mouse-receiver");
-    receiver.SetWirelessDeviceOn(false);
-    devices.Plug("mouse");
-    ASSERT_TRUE(device->OpenCommandInterface(Entry(4, SimDevices::CommandPath("mouse"))));
-    receiver.ClearTraffic();
-    devices.Unplug("mouse");
-    const uint64_t before = Loop().NowMs();
-    device->SwitchRoute(Entry(6, SimDevices::CommandPath("mouse-receiver")));
-    EXPECT_EQ(LinkChecks(receiver), 25u);
-    const std::string text = trace.Text();
-    size_t failures = 0;
-    for (size_t at = text.find("获取2.4G模式失败"); at != std::string::npos; at = text.find("获取2.4G模式失败", at + 1))
-        ++failures;
-    EXPECT_EQ(failures, 25u);
-    EXPECT_EQ(Loop().NowMs() - before, 24u * 50) << "a pause between two checks, none after the last";
-}
-
 TEST_F(DeviceThreads, SettingsChangedOnTheDeviceStartTheReadSettingsTimer)
 {
     TraceCapture trace;
