@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The keyboard's 170 page keys ("key_" + N): the function bytes each key
@@ -32,12 +33,12 @@ struct KeyboardKeyTable {
 
     static constexpr bool HasPlace(int key)
     {
-        return key >= 0 && key < kKeyCount && kRows[static_cast<size_t>(key)].width != 0;
+        return key >= 0 && key < kKeyCount && kRows[static_cast<std::size_t>(key)].width != 0;
     }
     // type << 16 | param1 << 8 | param2, the form the profile stores.
     static constexpr int Packed(int key)
     {
-        const KeyboardKeyRow& row = kRows[static_cast<size_t>(key)];
+        const KeyboardKeyRow& row = kRows[static_cast<std::size_t>(key)];
         return row.type << 16 | row.param1 << 8 | row.param2;
     }
 
