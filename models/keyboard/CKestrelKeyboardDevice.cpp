@@ -241,6 +241,7 @@ int CKestrelKeyboardDevice::LoadProfile()
     if (!CKestrelUSBDevice::LoadProfile())
         return 0;
     KeyboardProfile().GetSystemSettings();
+    LoadCustomGroup();
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/CKestrelUSBDevice.h"
 #include "models/keyboard/KeyboardKeyMaps.h"
+#include "models/keyboard/KeyboardPageControls.h"
 #include "models/keyboard/KeyboardSettingsRecord.h"
 #include "models/mouse/MouseDeviceInfo.h"
 #include "profiles/ProfileRecords.h"
@@ -45,6 +46,8 @@ public:
     const CKeyboardProfiledata& KeyboardProfile() const;
 
     // The device operations of the keyboard.
+    void BindPageControls() override;
+    void ShowSettings() override;
     int ApplyLightSettings() override;
     void ConnectDevice() override;
     void ReadDeviceSettings() override;
@@ -82,6 +85,40 @@ public:
     int CustomGroup() const;
     std::vector<CustomLightColor> CustomColours() const;
 
+    // The keyboard's settings on its page. An option index outside 0 to 3
+    // counts as 0; each getter answers what the page shows.
+    void SelectPollingRate(int index);
+    int GetPollingRate() const;
+    void SetWinLock(bool on);
+    bool GetWinLock() const;
+    void SetWFlag(bool on);
+    bool GetWFlag() const;
+    void SetKey6Flag(bool on);
+    bool GetKey6Flag() const;
+    void SetRepeatRate(int value);
+    int GetRepeatRate() const;
+    // Also shows the delay, (index + 1) × 250 ms, beside the options.
+    void SelectRepeatDelay(int index);
+    int GetRepeatDelay() const;
+    void ClearRepeatInput();
+    void ShowRepeatInputHint();
+    // The page's settings as the profile's system record (the polling rate,
+    // flags, repeat rate and delay the page shows).
+    KeyboardSystemRecord PageSystemRecord();
+    // The user changed a setting on the page: the page's record goes into
+    // the profile document; the main window then saves the profile and
+    // writes the settings record.
+    void ChangeSystemSettings();
+    // "reset_repeat_btn": the repeat rate and delay of the shipped profile,
+    // shown and stored as a change.
+    void ResetRepeat();
+
+    // "custom_off_color_btn" (on) and "custom_bright_color_btn" (off): while
+    // on, keys clicked in the custom mode are switched off (black) instead of
+    // taking the lighting page's colour.
+    void SetCustomOffColour(bool on) { customOffColour_ = on; }
+    bool CustomOffColour() const { return customOffColour_; }
+
     // Caches.
     const MouseDeviceInfo& DeviceInfo() const { return info_; }
     const KeyboardKeyMaps& KeyMaps() const { return maps_; }
@@ -98,6 +135,9 @@ protected:
 private:
     int KeyCount() const;
     bool CommandReady();
+    // The current group's colours from the profile into the custom mode's
+    // list; false without a group of the ten.
+    bool LoadCustomGroup();
     // The bank buffer of a list of page-key colours: each at 3 × its LED position.
     std::array<uint8_t, kImageLength> BankImage(const std::vector<CustomLightColor>& colours) const;
     int StoreCustomColours(std::vector<CustomLightColor> colours);
@@ -121,6 +161,8 @@ private:
     int currentProfile_ = 0;
     bool resyncRequested_ = false;
     std::vector<LedColour> deviceFrame_;
+    KeyboardPageControls controls_;
+    bool customOffColour_ = false;
 
     // Under the driver's light lock: the current group's colours (mode 20).
     std::vector<CustomLightColor> customColours_;

@@ -213,7 +213,7 @@ int CKestrelKeyboardDevice::SetCustomKeyColours(const std::vector<int>& leds)
     const int group = CustomGroup();
     if (group < 0 || Driver().LightState().mode != kModeCustom)
         return 0;
-    const std::array<uint32_t, 3> picked = PickedColour();
+    const std::array<uint32_t, 3> picked = customOffColour_ ? std::array<uint32_t, 3>{} : PickedColour();
     const auto intensity = LightEffects::Level(Driver().LightState().brightness);
     std::vector<CustomLightColor> colours;
     {
@@ -241,18 +241,23 @@ int CKestrelKeyboardDevice::StoreCustomColours(std::vector<CustomLightColor> col
     return WriteCustomGroupBank();
 }
 
-int CKestrelKeyboardDevice::ShowCustomGroup()
+bool CKestrelKeyboardDevice::LoadCustomGroup()
 {
     const int group = CustomGroup();
     if (group < 0)
-        return 0;
+        return false;
     std::vector<CustomLightColor> colours = KeyboardProfile().GetCustomLightColors(group, kPageKeys);
     {
         std::lock_guard guard(Driver().LightLock());
         customColours_ = std::move(colours);
     }
     Driver().WakeLightThread();
-    return WriteCustomGroupBank();
+    return true;
+}
+
+int CKestrelKeyboardDevice::ShowCustomGroup()
+{
+    return LoadCustomGroup() ? WriteCustomGroupBank() : 0;
 }
 
 int CKestrelKeyboardDevice::WriteCustomGroupBank()

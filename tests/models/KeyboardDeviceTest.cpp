@@ -4,6 +4,9 @@
 #include "sim/SimKeyboardKeys.h"
 #include "tests/models/KeyboardDeviceFixture.h"
 
+#include "ui/Option.h"
+#include "ui/Slider.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -282,6 +285,10 @@ TEST_F(Keyboard, ACustomColourGoesIntoTheGroupsBankAtItsLedAndIntoTheProfile)
         EXPECT_EQ(ReadJsonFile(device->ProfilePath())["Device"][0]["CustomLightMode"].toStyledString(),
                   stored.toStyledString())
             << "saved";
+        device->SetCustomOffColour(true);
+        EXPECT_EQ(device->SetCustomKeyColour(49), 1);
+        EXPECT_EQ(Memory().Get(SimRegion::KeyColours, 3 * 512 + 3 * 49, 3), (Bytes{0, 0, 0})) << "switched off";
+        device->SetCustomOffColour(false);
         Disconnect(route);
     }
 }
@@ -303,6 +310,24 @@ TEST_F(Keyboard, WithoutAGroupOfTheTenOrOutsideModeTwentyNothingIsStoredOrWritte
     firmware.ClearTraffic();
     EXPECT_EQ(device->SetCustomKeyColour(49), 0);
     EXPECT_TRUE(Without0xAA(firmware.Commands()).empty());
+}
+
+TEST_F(Keyboard, AProfilesGroupIsDrawnInModeTwentyAndWrittenToItsBank)
+{
+    Connect("keyboard");
+    Json::Value document = CustomProfile(5);
+    Json::Value& colour = document["CustomLightMode"]["LightColorInfo"][5][75];
+    colour["Red"] = 1;
+    colour["Green"] = 2;
+    colour["Blue"] = 3;
+    colour["Alpha"] = 255;
+    UseProfile("group", document);
+    EXPECT_EQ(device->ShowCustomGroup(), 1);
+    EXPECT_EQ(Memory().Get(SimRegion::KeyColours, 5 * 512 + 3 * 75, 3), (Bytes{1, 2, 3}));
+    EXPECT_EQ(Memory().Get(SimRegion::KeyColours, 5 * 512 + 3 * 76, 3), (Bytes{0, 0, 0}));
+    for (int tick = 0; tick < 10; ++tick)
+        device->RunLightTick(1);
+    EXPECT_EQ(LedColour::Unpack(device->GetLedColour(75)), (LedColour{1, 2, 3, 255}));
 }
 
 TEST_F(Keyboard, ColourBanksSeedAProfileWithoutCustomGroupsAndAFailedBankIsSkipped)
@@ -360,6 +385,75 @@ TEST_F(Keyboard, EveryModeRunsAtEverySpeedInsideItsTables)
                         device->RunLightTick(1);
                 }
     SUCCEED() << "the sanitizers watch every table access";
+}
+
+TEST_F(Keyboard, ThePageShowsTheProfilesSettingsAndOptionsOutsideTheFourCountAsTheFirst)
+{
+    Connect("keyboard");
+    UseProfile("known", KnownProfile());
+    device->ShowSettings();
+    EXPECT_EQ(device->GetPollingRate(), 2);
+    EXPECT_EQ(device->GetRepeatRate(), 20);
+    EXPECT_EQ(device->GetRepeatDelay(), 2);
+    EXPECT_EQ((std::array<bool, 3>{device->GetWinLock(), device->GetWFlag(), device->GetKey6Flag()}),
+              (std::array<bool, 3>{false, true, true}));
+    struct Case {
+        int index;
+        int shown;
+        const char* time;
+    };
+    for (const Case& c : {Case{3, 3, "1000ms"}, Case{4, 0, "250ms"}, Case{-1, 0, "250ms"}, Case{1, 1, "500ms"}}) {
+        device->SelectRepeatDelay(c.index);
+        EXPECT_EQ(device->GetRepeatDelay(), c.shown) << c.index;
+        EXPECT_TRUE(window.FindAs<ui::Control>("repeat_delay_time_label1")->GetText().ends_with(c.time)) << c.index;
+        device->SelectPollingRate(c.index);
+        EXPECT_EQ(device->GetPollingRate(), c.shown) << c.index;
+        EXPECT_EQ(window.FindAs<ui::Option>("polling_rate_option_4")->IsSelected(), false);
+    }
+    device->ShowRepeatInputHint();
+    EXPECT_FALSE(window.FindAs<ui::Control>("repeat_input_richedit")->GetText().empty());
+    device->ClearRepeatInput();
+    EXPECT_TRUE(window.FindAs<ui::Control>("repeat_input_richedit")->GetText().empty());
+    device->SetWinLock(true);
+    device->SetRepeatRate(7);
+    device->ChangeSystemSettings();
+    EXPECT_EQ(device->KeyboardProfile().GetSystemSettings(), (KeyboardSystemRecord{7, 1, 1, 1, 1, 1}));
+    device->ResetRepeat();
+    EXPECT_EQ(device->KeyboardProfile().GetSystemSettings(), (KeyboardSystemRecord{31, 1, 1, 1, 1, 1}))
+        << "the shipped rate and delay, the rest as it was";
+}
+
+// A macro list of one macro with `events` events.
+void WriteOneMacro(const std::string& folder, int events)
+{
+    Json::Value list;
+    list["MacroInfo"][0]["MacroName"] = "long";
+    list["MacroInfo"][0]["Guid"] = "1700000000001";
+    Json::Value file;
+    file["Guid"] = "1700000000001";
+    for (int e = 0; e < events; ++e) {
+        Json::Value event;
+        event["Action"] = e % 2 == 0 ? "down" : "up";
+        event["Type"] = 10;
+        event["Button"] = 4;
+        event["Delay"] = "20";
+        file["Events"].append(event);
+    }
+    ASSERT_TRUE(WriteJsonFile(file, folder + "1700000000001.mac"));
+    ASSERT_TRUE(WriteJsonFile(list, folder + "macro.config"));
+}
+
+TEST_F(Keyboard, MacroImagesAbove7168BytesAreRefusedAndFittingOnesWritten)
+{
+    SimFirmware& firmware = Connect("keyboard");
+    WriteOneMacro(device->UserFolder(), 1786); // 16 + 6 + 4 × 1786 = 7166 bytes
+    EXPECT_EQ(device->WriteMacros({0}), 0);
+    EXPECT_TRUE(Memory().ImageValid(SimRegion::Macro));
+    EXPECT_EQ(Memory().Get(SimRegion::Macro, 2, 2), (Bytes{0xFE, 0x1B}));
+    WriteOneMacro(device->UserFolder(), 1787); // 7170 bytes
+    firmware.ClearTraffic();
+    EXPECT_EQ(device->WriteMacros({0}), 1) << "2 bytes too many: refused";
+    EXPECT_TRUE(Without0xAA(firmware.Commands()).empty());
 }
 
 } // namespace
