@@ -35,6 +35,8 @@ public:
     static constexpr int kModeWave = 1;
     static constexpr int kModeBreathing = 5;
     static constexpr int kModeStatic = 6;
+    static constexpr int kModeReactive = 7;
+    static constexpr int kModeKeyGlow = 16;
     static constexpr int kModeCustom = 20;
 
     explicit CKestrelKeyboardDevice(ConstructionKey key);
@@ -150,6 +152,10 @@ private:
     void EffectKeyboardBreathing();
     void EffectRingStatic();
     void EffectCustomColours();
+    // The pressed keys light up and fade; key glow keeps the others dimly lit.
+    void EffectReactive();
+    void EffectKeyGlow();
+    void DrawPressedKeys(uint8_t backgroundShift);
     void EffectHostStream();
 
     MouseDeviceInfo info_;

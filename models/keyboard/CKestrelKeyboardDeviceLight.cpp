@@ -40,6 +40,7 @@ std::span<const CKestrelUSBDevice::LightModeRow> CKestrelKeyboardDevice::LightMo
     static constexpr std::array<uint8_t, 5> kSteps{8, 5, 3, 1, 0};
     static constexpr std::array<uint8_t, 5> kEveryTick{1, 1, 1, 1, 1};
     static constexpr std::array<uint8_t, 5> kEverySecondTick{2, 2, 2, 2, 2};
+    static constexpr std::array<uint8_t, 5> kEveryThirdTick{3, 3, 3, 3, 3};
     const auto own = [](void (Self::*effect)()) { return static_cast<void (Base::*)()>(effect); };
     static const std::array<LightModeRow, 31> kModes = [&] {
         std::array<LightModeRow, 31> rows;
@@ -50,6 +51,8 @@ std::span<const CKestrelUSBDevice::LightModeRow> CKestrelKeyboardDevice::LightMo
         rows[kModeBreathing] = {kSteps, own(&Self::EffectKeyboardBreathing)};
         rows[kModeStatic] = {kSteps, own(&Self::EffectRingStatic), true};
         rows[kModeCustom] = {kSteps, own(&Self::EffectCustomColours)};
+        rows[kModeReactive] = {kSteps, own(&Self::EffectReactive)};
+        rows[kModeKeyGlow] = {kEveryThirdTick, own(&Self::EffectKeyGlow)};
         rows[23] = {kSteps, &Base::EffectBlink};
         rows[26] = {kSteps, &Base::EffectBreathingBasic};
         rows[27] = {kSteps, &Base::EffectBlinkBasic};
@@ -132,6 +135,35 @@ void CKestrelKeyboardDevice::EffectCustomColours()
     for (size_t led = 0; led < frame.size(); ++led) {
         const CustomLightColor colour = led < customColours_.size() ? customColours_[led] : CustomLightColor{};
         frame[led] = {colour.red, colour.green, colour.blue, level};
+    }
+}
+
+void CKestrelKeyboardDevice::EffectReactive()
+{
+    DrawPressedKeys(0);
+}
+
+void CKestrelKeyboardDevice::EffectKeyGlow()
+{
+    DrawPressedKeys(4);
+}
+
+void CKestrelKeyboardDevice::DrawPressedKeys(uint8_t backgroundShift)
+{
+    DeviceDriver& driver = Driver();
+    std::lock_guard guard(driver.LightLock());
+    const LightInfoRecord& state = driver.StateLocked();
+    KeyEffectState& keys = driver.KeyEffectsLocked();
+    const std::span<LedColour> frame = driver.FrameLocked();
+    const uint8_t level = LightEffects::Level(state.brightness);
+    // A shift of 0 leaves the keys not pressed dark; 4 keeps them at a sixteenth.
+    const uint8_t background = backgroundShift == 0 ? 0 : static_cast<uint8_t>(level >> backgroundShift);
+    for (size_t led = 0; led < frame.size() && led < keys.Intensities().size(); ++led) {
+        const RgbColour colour = state.multiColor ? Wheel(kColumnStride * static_cast<int>(led))
+                                                  : LightEffects::FixedColour(state);
+        const uint8_t pressed = LightEffects::Scaled(level, keys.Intensities()[led]);
+        frame[led] = {colour.red, colour.green, colour.blue, std::max(pressed, background)};
+        keys.Decay(static_cast<int>(led), state.mode);
     }
 }
 

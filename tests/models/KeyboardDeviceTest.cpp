@@ -365,6 +365,28 @@ TEST_F(Keyboard, KeyEventsLightTheirPageKeyAndKeysBeyondTheCountAreIgnored)
     EXPECT_EQ(std::count(intensities.begin(), intensities.end(), 255), 1);
 }
 
+TEST_F(Keyboard, AReactiveModeLightsThePressedKeyAndLetsItFade)
+{
+    SimFirmware& firmware = Connect("keyboard");
+    Json::Value document = KnownProfile();
+    document["LightInfo"]["SelectItem"] = 7;
+    document["LightInfo"]["Light"] = 4;
+    UseProfile("reactive", document);
+    firmware.KeyEvent(static_cast<uint8_t>(device->KeyMaps().DeviceKey(49)), true);
+    ASSERT_TRUE(Loop().WaitUntil([&] { return device->Driver().KeyEffects().Intensities()[49] == 255; }, 5000));
+    std::vector<uint8_t> seen;
+    for (int step = 0; step < 12; ++step) {
+        for (int tick = 0; tick < 8; ++tick)
+            device->RunLightTick(1);
+        seen.push_back(LedColour::Unpack(device->GetLedColour(49)).intensity);
+        EXPECT_EQ(LedColour::Unpack(device->GetLedColour(48)).intensity, 0) << "only the pressed key";
+    }
+    EXPECT_EQ(seen.front(), 254);
+    EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend())) << "it fades";
+    EXPECT_LT(seen.back(), 40);
+    EXPECT_EQ(LedColour::Unpack(device->GetLedColour(49)).red, 0x12) << "the profile's colour";
+}
+
 TEST_F(Keyboard, EveryModeRunsAtEverySpeedInsideItsTables)
 {
     Connect("keyboard");
