@@ -151,7 +151,7 @@ int CKestrelKeyboardDevice::CustomGroup() const
 
 std::vector<CustomLightColor> CKestrelKeyboardDevice::CustomColours() const
 {
-    std::lock_guard guard(const_cast<DeviceDriver&>(Driver()).LightLock());
+    std::lock_guard guard(Driver().LightLock());
     return customColours_;
 }
 
