@@ -1,5 +1,6 @@
 #include "ui/LayoutBuilder.h"
 
+#include "base/RegularFile.h"
 #include "base/Trace.h"
 #include "ui/AttributeValue.h"
 #include "ui/Container.h"
@@ -31,8 +32,13 @@ Control* LayoutBuilder::Build(std::string_view layout, PaintManager* manager, Co
         return nullptr;
     }
     const std::string path = ResourceManager::Instance().ResolvePath(layout);
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes)) {
+        Trace("layout %s: missing, unreadable or not a regular file", path.c_str());
+        return nullptr;
+    }
     pugi::xml_document document;
-    pugi::xml_parse_result result = document.load_file(path.c_str());
+    pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size());
     if (!result) {
         Trace("layout %s: %s (offset %td)", path.c_str(), result.description(), result.offset);
         return nullptr;

@@ -1,10 +1,12 @@
 #include "base/Trace.h"
 #include "tests/support/CaseName.h"
 #include "ui/AttributeValue.h"
+#include "tests/support/FifoPath.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Button.h"
 #include "ui/ControlFactory.h"
+#include "ui/HeadlessImageLoader.h"
 #include "ui/HorizontalLayout.h"
 #include "ui/Label.h"
 #include "ui/LayoutBuilder.h"
@@ -151,6 +153,30 @@ TEST_F(Builder, DefaultsIncludesFontsAndStyles)
     EXPECT_EQ(root->GetCount(), 5);
     pm.SetDpi(144);
     EXPECT_EQ(pm.GetFont(3).size, 45);
+}
+
+// A FIFO where a skin file belongs is refused at once, never waited on.
+TEST_F(Builder, SkinFilesThatAreFifosAreRefusedWithoutBlocking)
+{
+    const FifoPath layout(skin.folder / "layout.xml");
+    const FifoPath index(skin.folder / "res.xml");
+    const FifoPath language(skin.folder / "lan_en.xml");
+    const FifoPath picture(skin.folder / "picture.png");
+    ui::ResourceManager& resources = ui::ResourceManager::Instance();
+    ui::PaintManager pm;
+    ui::Control* root = nullptr;
+    bool loaded = true;
+    std::shared_ptr<ui::LoadedImage> image;
+    EXPECT_TRUE(layout.ReturnsWithoutAWriter([&] { root = ui::LayoutBuilder().Build("layout.xml", &pm); }));
+    EXPECT_TRUE(index.ReturnsWithoutAWriter([&] { loaded = resources.LoadResourceIndex("res.xml"); }));
+    EXPECT_FALSE(loaded);
+    loaded = true;
+    EXPECT_TRUE(language.ReturnsWithoutAWriter([&] { loaded = resources.LoadLanguage("lan_en.xml"); }));
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(picture.ReturnsWithoutAWriter([&] { image = ui::HeadlessImageLoader().Load(picture.Path()); }));
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(root, nullptr);
+    EXPECT_NE(TraceText().find("layout.xml: missing, unreadable or not a regular file"), std::string::npos);
 }
 
 struct FaultCase {

@@ -1,6 +1,8 @@
 #include "ui/qt/QtImageLoader.h"
 
-#include <QString>
+#include "base/RegularFile.h"
+
+#include <QPixmap>
 
 namespace ui {
 
@@ -8,10 +10,24 @@ QtLoadedImage::QtLoadedImage(QImage image) : LoadedImage(image.width(), image.he
 
 std::shared_ptr<LoadedImage> QtImageLoader::Load(const std::string& path)
 {
-    QImage image(QString::fromStdString(path));
+    const QImage image = ReadImage(path);
     if (image.isNull())
         return nullptr;
     return std::make_shared<QtLoadedImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+QImage QtImageLoader::ReadImage(const std::string& path)
+{
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes))
+        return {};
+    return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+QIcon QtImageLoader::ReadIcon(const std::string& path)
+{
+    const QImage image = ReadImage(path);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace ui
