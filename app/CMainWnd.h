@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,8 @@ private:
     std::vector<CMpDevicePowerUI*> powerWidgets_;
     std::vector<CDeviceOptionUI*> selectorEntries_;
     int selectedEntry_ = -1;
+    // Kind rows whose page set could not be built, said once on stderr.
+    std::set<int> brokenPageSets_;
 
     // The settings, about, colour palette and music lighting windows while
     // they are open.

@@ -11,6 +11,8 @@
 #include "ui/LayoutBuilder.h"
 #include "ui/TabLayout.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr uint32_t kConnectDelayMs = 500;
@@ -81,7 +83,8 @@ bool CMainWnd::CreatePageSet(size_t entryIndex, int variant)
     const DevicePageRow& pageInfo = kDevicePages[static_cast<size_t>(kindRow)];
 
     ui::LayoutBuilder builder;
-    std::unique_ptr<ui::Control> powerBuilt(builder.Build("XML\\CustomControlXML\\MpDevicePower.xml", &manager_, this));
+    const char* const powerLayout = "XML\\CustomControlXML\\MpDevicePower.xml";
+    std::unique_ptr<ui::Control> powerBuilt(builder.Build(powerLayout, &manager_, this));
     std::unique_ptr<ui::Control> entryBuilt(builder.Build(kindInfo.selectorLayout, &manager_, this));
     std::unique_ptr<ui::Control> pageBuilt(builder.Build(pageInfo.pageLayout, &manager_, this));
     auto* power = dynamic_cast<CMpDevicePowerUI*>(powerBuilt.get());
@@ -89,6 +92,12 @@ bool CMainWnd::CreatePageSet(size_t entryIndex, int variant)
     auto* page = dynamic_cast<CKestrelUSBDevice*>(pageBuilt.get());
     if (!power || !entry || !page) {
         Trace("main window: the page set of %s cannot be built", kindInfo.folderName);
+        // The device cannot be shown at all: a broken installation, which the
+        // user should hear of once, not only on the trace channel.
+        if (brokenPageSets_.insert(kindRow).second)
+            std::fprintf(stderr, "veltrane: the pages of %s cannot be shown; %s is missing or broken\n",
+                         kindInfo.folderName,
+                         !page ? pageInfo.pageLayout : !entry ? kindInfo.selectorLayout : powerLayout);
         return false;
     }
 

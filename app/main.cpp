@@ -36,6 +36,16 @@ int LoadFont(const std::string& path)
     return handle;
 }
 
+// The running copy has been shown instead of this one. A picture asked of
+// this copy is not taken, and that is a failure.
+int HandedOver(const CommandLine& line)
+{
+    if (line.screenshotPath.empty())
+        return 0;
+    std::fprintf(stderr, "veltrane: another copy is running; %s is not written\n", line.screenshotPath.c_str());
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,11 +82,11 @@ int main(int argc, char** argv)
     if (session.isConnected()) {
         link = std::make_unique<DBusInstanceLink>(session);
         if (link->ClaimInstance() == InstanceLink::Claim::Second)
-            return 0;
+            return HandedOver(line);
     } else {
         lock = std::make_unique<InstanceLock>();
         if (lock->state() == InstanceLock::State::HeldElsewhere)
-            return 0;
+            return HandedOver(line);
     }
 
     std::unique_ptr<SleepWatcher> sleep;

@@ -12,11 +12,13 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
-// The program itself (built beside the tests), started with arguments and
-// environment variables of the test's choosing, its output silenced; it is
-// stopped when the test ends.
+// The program itself (built beside the tests, or a copy of it elsewhere),
+// started with arguments and environment variables of the test's choosing,
+// its output silenced or its errors kept in a file; it is stopped when the
+// test ends.
 class ProgramProcess {
 public:
     ProgramProcess() = default;
@@ -25,6 +27,11 @@ public:
     ~ProgramProcess() { Kill(); }
 
     static std::string Path() { return ProgramFolder() + "veltrane"; }
+
+    // Runs this program file instead of the one built beside the tests.
+    void UseExecutable(std::string path) { executable_ = std::move(path); }
+    // Keeps what the program writes to stderr in this file.
+    void KeepErrorsIn(std::string path) { errorFile_ = std::move(path); }
 
     bool Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {})
     {
@@ -36,12 +43,15 @@ public:
             const int devnull = open("/dev/null", O_RDWR);
             dup2(devnull, STDIN_FILENO);
             dup2(devnull, STDOUT_FILENO);
-            dup2(devnull, STDERR_FILENO);
+            const int errors = errorFile_.empty()
+                                   ? devnull
+                                   : open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            dup2(errors < 0 ? devnull : errors, STDERR_FILENO);
             for (int fd = 3; fd < 256; ++fd)
                 close(fd);
             for (const auto& [name, value] : env)
                 setenv(name.c_str(), value.c_str(), 1);
-            std::vector<std::string> argv{Path()};
+            std::vector<std::string> argv{executable_};
             argv.insert(argv.end(), args.begin(), args.end());
             std::vector<char*> pointers;
             for (std::string& arg : argv)
@@ -87,4 +97,6 @@ public:
 
 private:
     pid_t pid_ = -1;
+    std::string executable_ = Path();
+    std::string errorFile_;
 };
