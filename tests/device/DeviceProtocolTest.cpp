@@ -191,7 +191,8 @@ TEST_F(DeviceProtocolOnSim, LateReplyIsNotTakenForTheNextRequest)
     mouse.InjectFault({SimFaultKind::Delay, 0, 1, 1500});
     uint8_t data = 0;
     EXPECT_EQ(channel.ReadSettings(&data, 1, 100), 0); // timed out after 1000 ms
-    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the late reply (same command) arrives
+    // The late reply (same command) arrives before the next request.
+    ASSERT_TRUE(devices.Backend().WaitUntilReadable(SimDevices::CommandPath("mouse"), 1, std::chrono::seconds(60)));
     EXPECT_EQ(channel.ReadSettings(&data, 1, 200), 1);
     EXPECT_EQ(data, 0xAB);
 }
