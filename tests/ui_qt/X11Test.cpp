@@ -13,15 +13,18 @@
 #include <QImage>
 #include <QSystemTrayIcon>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 namespace {
 
-// Lets Qt run until the condition holds or the time is up.
-bool Pump(const std::function<bool()>& done, int ms = 5000)
+// Lets Qt run until the condition holds or the time is up. The limit is far
+// beyond what a loaded machine needs: only what never happens runs into it.
+bool Pump(const std::function<bool()>& done, int ms = 60000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
@@ -137,7 +140,7 @@ TEST_F(X11, ScreensCentringAndDragging)
     ASSERT_TRUE(window->Create({}, "move", ui::WindowStyle::Popup | ui::WindowStyle::Visible, 0, 100, 100, 400, 200));
     ASSERT_TRUE(Pump([&] { return window->GetPaintManager().HasPainted(); }));
     window->CenterWindow();
-    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().left == 440; }, 2000)) << window->GetWindowRect().left;
+    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().left == 440; })) << window->GetWindowRect().left;
     EXPECT_EQ(window->GetWindowRect().top, 412);
 
     // The caption area moves the window, the border sizes it (not below mininfo).
@@ -148,15 +151,15 @@ TEST_F(X11, ScreensCentringAndDragging)
                          " mouseup 1");
     };
     drag(window->ClientToScreen({200, 15}), 50, 30);
-    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().left == 490; }, 2000)) << window->GetWindowRect().left;
+    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().left == 490; })) << window->GetWindowRect().left;
     EXPECT_EQ(window->GetWindowRect().top, 442);
     EXPECT_TRUE(window->seen.empty()) << "a caption drag is no click";
     drag(window->ClientToScreen({398, 198}), 40, 20);
-    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().Width() == 440; }, 2000)) << window->GetWindowRect().Width();
+    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().Width() == 440; })) << window->GetWindowRect().Width();
     EXPECT_EQ(window->GetWindowRect().Height(), 220);
-    EXPECT_TRUE(Pump([&] { return window->GetPaintManager().GetClientSize().cx == 440; }, 2000));
+    EXPECT_TRUE(Pump([&] { return window->GetPaintManager().GetClientSize().cx == 440; }));
     drag(window->ClientToScreen({438, 218}), -300, -300);
-    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().Width() == 300; }, 2000)) << window->GetWindowRect().Width();
+    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().Width() == 300; })) << window->GetWindowRect().Width();
     EXPECT_EQ(window->GetWindowRect().Height(), 150);
 }
 
@@ -167,7 +170,7 @@ TEST_F(X11, TrayIconReportsClicks)
     ChildProcess trayer;
     ASSERT_TRUE(trayer.Start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
                               "--heighttype", "pixel", "--height", "32"}));
-    if (!Pump([] { return ui::QtTrayIcon::IsAvailable(); }, 5000))
+    if (!Pump([] { return ui::QtTrayIcon::IsAvailable(); }))
         GTEST_SKIP() << "no tray host: trayer did not take the notification area";
     window = std::make_unique<RealWindow>();
     ASSERT_TRUE(window->Create({}, "tray", ui::WindowStyle::Popup, 0, 0, 0, 100, 100));
@@ -248,44 +251,73 @@ TEST_F(X11, ComboDropDownClosesOnChoiceOutsideClickAndEscape)
 
 namespace {
 
-// Runs xdotool commands one after the other, a moment from now, into
-// whatever dialog has the keyboard then ("type" takes the rest of its line).
-std::thread TypeLater(std::vector<std::string> commands)
+// Waits until exactly `count` visible windows have a title matching
+// `pattern`; false after two minutes.
+bool WaitForWindows(const std::string& pattern, size_t count)
 {
-    return std::thread([commands] {
-        XvfbSession::Run("timeout 20 xdotool search --sync --onlyvisible --name 'Open|Save As'");
-        for (const std::string& command : commands)
-            XvfbSession::Run("xdotool sleep 0.5 " + command);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::unique_ptr<FILE, int (*)(FILE*)> list(
+            popen(("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null").c_str(), "r"), pclose);
+        size_t found = 0;
+        for (int c = 0; list && (c = std::fgetc(list.get())) != EOF;)
+            found += c == '\n';
+        if (found == count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// One keyboard step into a dialog: first wait until exactly as many windows
+// named like a file dialog are shown as the step expects (the replace
+// question is a second one, and must be gone again before the dialog takes
+// the next key), then run the xdotool command ("type" takes the rest of its
+// line).
+struct TypingStep {
+    std::string command;
+    size_t dialogs = 1;
+};
+
+// Runs the steps one after the other, a moment from now, into whatever
+// dialog has the keyboard then.
+std::thread TypeLater(std::vector<TypingStep> steps)
+{
+    return std::thread([steps] {
+        for (const TypingStep& step : steps) {
+            WaitForWindows("Open|Save As", step.dialogs);
+            XvfbSession::Run("xdotool sleep 0.5 " + step.command);
+        }
     });
 }
 
-std::string Typed(const std::string& text) { return "type --delay 10 '" + text + "'"; }
+TypingStep Typed(const std::string& text) { return {"type --delay 10 '" + text + "'"}; }
 
 TEST_F(X11, FileDialogsTakeTypedNamesAndAskBeforeReplacing)
 {
     const std::vector<ui::FileFilter> filters{{"Profile Files(*.json)", "*.json;"}};
     std::ofstream(skin / "old.json") << "{}";
 
-    std::thread typing = TypeLater({Typed(skin / "old.json"), "key Return"});
+    std::thread typing = TypeLater({Typed(skin / "old.json"), {"key Return"}});
     ui::FileDialogResult opened = platform->PickOpenFile({}, filters);
     typing.join();
     EXPECT_TRUE(opened.accepted);
     EXPECT_EQ(opened.path, skin / "old.json");
 
     // A new name gets the type's extension.
-    typing = TypeLater({Typed(skin / "new_profile"), "key Return"});
+    typing = TypeLater({Typed(skin / "new_profile"), {"key Return"}});
     ui::FileDialogResult saved = platform->PickSaveFile({}, filters);
     typing.join();
     EXPECT_TRUE(saved.accepted);
     EXPECT_EQ(saved.path, skin / "new_profile.json");
 
     // An existing name is questioned; declining and cancelling keeps the file.
-    typing = TypeLater({Typed(skin / "old.json"), "key Return", "key Escape", "key Escape"});
+    typing = TypeLater({Typed(skin / "old.json"), {"key Return"}, {"key Escape", 2}, {"key Escape"}});
     ui::FileDialogResult replaced = platform->PickSaveFile({}, filters);
     typing.join();
     EXPECT_FALSE(replaced.accepted);
 
-    typing = TypeLater({"key Escape"});
+    typing = TypeLater({{"key Escape"}});
     EXPECT_FALSE(platform->PickOpenFile({}, filters).accepted);
     typing.join();
 }

@@ -2,6 +2,8 @@
 
 #include "tests/ui_qt/ChildProcess.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <poll.h>
 #include <string>
@@ -11,7 +13,8 @@
 // points at it while the session lives.
 class XvfbSession {
 public:
-    // False when Xvfb is missing or does not come up within 10 s.
+    // False when Xvfb is missing, exits or does not come up within two
+    // minutes (a loaded machine may take long; a test waits rather than fails).
     bool Start()
     {
         int fds[2];
@@ -23,7 +26,13 @@ public:
         close(fds[1]);
         std::string number;
         pollfd wait{fds[0], POLLIN, 0};
-        while (started && poll(&wait, 1, 10000) > 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        const auto left = [&] {
+            return static_cast<int>(std::max<long long>(
+                0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                       .count()));
+        };
+        while (started && poll(&wait, 1, left()) > 0) {
             char c = 0;
             if (read(fds[0], &c, 1) != 1 || c == '\n')
                 break;
