@@ -59,7 +59,7 @@ ui::Control* CMainWnd::CreateControl(std::string_view tag)
 
 CKestrelUSBDevice* CMainWnd::CreateDevicePage(std::string_view)
 {
-    return new CKestrelUSBDevice;
+    return MakeDevice<CKestrelUSBDevice>();
 }
 
 void CMainWnd::InitWindow()
@@ -203,6 +203,10 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
     case ui::Msg::DeviceRemoved:
         OnDeviceRemoved(wParam);
         return true;
+    case ui::Msg::DeviceNotification:
+        if (CKestrelUSBDevice* device = DeviceOfKindRow(wParam))
+            device->OnDeviceNotification(static_cast<uint16_t>(lParam));
+        return true;
     default:
         return false;
     }
@@ -255,6 +259,10 @@ bool CMainWnd::HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam 
 
 void CMainWnd::OnDestroy()
 {
+    // Before any control goes: the device threads run device code and post
+    // to this window until they have stopped.
+    for (CKestrelUSBDevice* device : AllDevices())
+        device->StopThreads();
     if (tray_) {
         tray_->Hide();
         tray_.reset();

@@ -132,6 +132,8 @@ private:
     int EntryIndexOf(const CKestrelUSBDevice* device) const;
     std::vector<CKestrelUSBDevice*>* VectorOfKind(int kind);
     std::vector<CKestrelUSBDevice*> AllLitDevices() const;
+    std::vector<CKestrelUSBDevice*> AllDevices() const;
+    CKestrelUSBDevice* DeviceOfKindRow(ui::WParam kindRow) const;
 
     // CMainWndLighting.cpp
     void OnLightControlMessage(ui::WParam wParam, ui::LParam lParam);

@@ -22,6 +22,14 @@ bool IsCableKind(int kind)
     return kind == kKindMouse || kind == kKindKeyboard;
 }
 
+// The kinds whose device pages the program has so far. The mouse pad's and
+// the headset's arrive with their device classes; until then their page sets
+// cannot be built in any installation, which is no fault to report.
+bool HasDevicePages(int kind)
+{
+    return kind == kKindMouse || kind == kKindKeyboard;
+}
+
 } // namespace
 
 std::vector<CKestrelUSBDevice*>* CMainWnd::VectorOfKind(int kind)
@@ -48,6 +56,21 @@ std::vector<CKestrelUSBDevice*> CMainWnd::AllLitDevices() const
     devices.insert(devices.end(), mousePads_.begin(), mousePads_.end());
     devices.insert(devices.end(), keyboards_.begin(), keyboards_.end());
     return devices;
+}
+
+std::vector<CKestrelUSBDevice*> CMainWnd::AllDevices() const
+{
+    std::vector<CKestrelUSBDevice*> devices = AllLitDevices();
+    devices.insert(devices.end(), headsets_.begin(), headsets_.end());
+    return devices;
+}
+
+CKestrelUSBDevice* CMainWnd::DeviceOfKindRow(ui::WParam kindRow) const
+{
+    for (CKestrelUSBDevice* device : AllDevices())
+        if (device->KindRow() >= 0 && static_cast<ui::WParam>(device->KindRow()) == kindRow)
+            return device;
+    return nullptr;
 }
 
 void CMainWnd::CreateFirstPageSets()
@@ -94,7 +117,7 @@ bool CMainWnd::CreatePageSet(size_t entryIndex, int variant)
         Trace("main window: the page set of %s cannot be built", kindInfo.folderName);
         // The device cannot be shown at all: a broken installation, which the
         // user should hear of once, not only on the trace channel.
-        if (brokenPageSets_.insert(kindRow).second)
+        if (HasDevicePages(kind) && brokenPageSets_.insert(kindRow).second)
             std::fprintf(stderr, "veltrane: the pages of %s cannot be shown; %s is missing or broken\n",
                          kindInfo.folderName,
                          !page ? pageInfo.pageLayout : !entry ? kindInfo.selectorLayout : powerLayout);
@@ -212,7 +235,7 @@ void CMainWnd::OnDeviceArrived(size_t entryIndex)
                         manager_.SetTimer(entry, start.id, start.delayMs);
                 }
             } else {
-                if (!device->IsCommandOpen() && !device->OpenCommandInterface(row))
+                if (!device->Driver().IsCommandOpen() && !device->OpenCommandInterface(row))
                     Trace("main window: interface %zu cannot be opened", entryIndex);
                 const int index = EntryIndexOf(device);
                 // Through the receiver the entry waits until the device answers.

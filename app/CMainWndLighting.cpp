@@ -71,7 +71,7 @@ void CMainWnd::OnGameEvent(ui::MessageId message, ui::WParam wParam, ui::LParam 
     // A mode the device does not have would light it with nothing.
     if (device && wParam <= 2 && device->HasLightMode(static_cast<int>(lParam))) {
         device->SetSyncLighting(0);
-        LightInfoRecord state = device->LightState();
+        LightInfoRecord state = device->Driver().LightState();
         if (wParam == 0) {
             state.savedMode = state.mode == 0 || state.mode > kHighestSavedMode ? 1 : state.mode;
             gameModeSaved_ = true;
@@ -89,7 +89,7 @@ void CMainWnd::RestoreGameLighting()
     if (!device)
         return;
     device->SetSyncLighting(0);
-    LightInfoRecord state = device->LightState();
+    LightInfoRecord state = device->Driver().LightState();
     // Without a mode saved since the last restore the saved byte is stale
     // (or was never set): the device keeps the mode it shows.
     if (gameModeSaved_)

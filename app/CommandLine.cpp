@@ -35,6 +35,11 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv)
                 line.error = "--screenshot needs a file name";
             else
                 line.screenshotPath = argv[++i];
+        } else if (arg == "--script") {
+            if (!hasValue || argv[i + 1][0] == '\0')
+                line.error = "--script needs a file name";
+            else
+                line.scriptPath = argv[++i];
         } else if (arg == "--quit-after") {
             if (!hasValue || !ParseMilliseconds(argv[i + 1], line.quitAfterMs))
                 line.error = "--quit-after needs a number of milliseconds";
@@ -44,6 +49,9 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv)
             line.error = "unknown argument: " + std::string(arg);
         }
     }
+    // A script ends the program itself and takes its pictures with its own lines.
+    if (line.error.empty() && !line.scriptPath.empty() && (!line.screenshotPath.empty() || line.quitAfterMs >= 0))
+        line.error = "--script cannot be combined with --screenshot or --quit-after";
     if (line.error.empty() && !line.screenshotPath.empty() && line.quitAfterMs < 0)
         line.quitAfterMs = kScreenshotDefaultDelayMs;
     return line;
@@ -52,12 +60,15 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv)
 const char* CommandLine::Usage()
 {
     return "usage: veltrane [--demo] [--screenshot FILE.png] [--quit-after MS] [--version] [--help]\n"
+           "       veltrane [--demo] --script FILE\n"
            "\n"
            "  --demo             plug simulated devices (mouse, keyboard, mouse pad, headset),\n"
            "                     so the program runs without hardware\n"
            "  --screenshot FILE  save the main window as a PNG picture when the program ends\n"
            "  --quit-after MS    end the program after MS milliseconds (with --screenshot: 3000\n"
            "                     unless given)\n"
+           "  --script FILE      play FILE once the window is up, then end: exit code 0 when\n"
+           "                     every line held, 1 when one failed, 2 when one cannot be parsed\n"
            "  --version          print the version and exit\n"
            "  --help             print this text and exit\n";
 }

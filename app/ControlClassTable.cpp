@@ -27,7 +27,7 @@ void RegisterControlClasses()
         else if (name == "CMpDevicePowerUI")
             creator = [] { return new CMpDevicePowerUI; };
         else if (name == "CKestrelUSBDevice")
-            creator = [] { return new CKestrelUSBDevice; };
+            creator = [] { return MakeDevice<CKestrelUSBDevice>(); };
         else
             creator = [tag = std::string(ControlClassTag(name))] { return new PlaceholderContainer(tag); };
         factory.Register(std::string(name), std::move(creator));

@@ -3,6 +3,7 @@
 #include "app/CMainWnd.h"
 #include "app/ControlClassTable.h"
 #include "app/RegisteredMessages.h"
+#include "app/script/ScriptPlayer.h"
 #include "base/AppFolders.h"
 #include "base/Trace.h"
 #include "sim/SimDevices.h"
@@ -35,7 +36,8 @@ int RunProgram(const ProgramOptions& options)
     // Plugged before the window exists, so the first scan finds them.
     std::unique_ptr<SimDevices> simulated;
     if (options.demo) {
-        simulated = std::make_unique<SimDevices>();
+        // They remember what the firmware kept, as devices do across a power cycle.
+        simulated = std::make_unique<SimDevices>(DemoStateFolder());
         simulated->PlugDemoSet();
     }
 
@@ -52,7 +54,7 @@ int RunProgram(const ProgramOptions& options)
     RegisterControlClasses();
     RegisteredMessages::Register();
 
-    bool pictureWritten = true;
+    int code = 0;
     {
         CMainWnd window({options.link, options.startDetection, options.detection});
         if (!window.Create({}, CMainWnd::kTitle, kMainWindowStyle, 0, 0, 0, kCreateWidth, kCreateHeight)) {
@@ -78,16 +80,34 @@ int RunProgram(const ProgramOptions& options)
         if (options.quitAfterMs >= 0)
             quitTimer = loop.StartTimer(static_cast<uint32_t>(options.quitAfterMs), [&] {
                 loop.StopTimer(quitTimer);
-                if (options.screenshot)
-                    pictureWritten = options.screenshot(window);
+                if (options.screenshot && !options.screenshot(window))
+                    code = 1;
                 window.Close(0);
             });
+        std::unique_ptr<ScriptPlayer> player;
+        if (options.script) {
+            const ScriptRun& script = *options.script;
+            ScriptPlayer::Services services;
+            services.mainWindow = window.GetHandle();
+            services.screenshot = [&window, &script](const std::string& path) {
+                return script.screenshot && script.screenshot(window, path);
+            };
+            services.endProgram = [&window] { window.Close(0); };
+            services.report = script.report;
+            player = std::make_unique<ScriptPlayer>(script.name, script.lines, std::move(services));
+            player->Start();
+        }
         loop.Run();
         if (quitTimer)
             loop.StopTimer(quitTimer);
+        if (player) {
+            player->ProgramEnded();
+            code = player->ExitCode();
+            player.reset();
+        }
         if (!window.IsDestroyed())
             window.DestroyWindow();
     }
     resources.Reset();
-    return pictureWritten ? 0 : 1;
+    return code;
 }

@@ -10,7 +10,9 @@
 #include "app/ProgramRun.h"
 #include "app/dbus/DBusInstanceLink.h"
 #include "app/dbus/SleepWatcher.h"
+#include "app/script/ScriptParser.h"
 #include "base/AppFolders.h"
+#include "base/RegularFile.h"
 #include "base/Trace.h"
 #include "ui/WindowRegistry.h"
 #include "ui/qt/QtFonts.h"
@@ -21,6 +23,7 @@
 #include <QFont>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -36,14 +39,29 @@ int LoadFont(const std::string& path)
     return handle;
 }
 
-// The running copy has been shown instead of this one. A picture asked of
-// this copy is not taken, and that is a failure.
-int HandedOver(const CommandLine& line)
+// Reads and parses the script before anything runs; nothing when it cannot
+// be read or a line cannot be parsed (said on stderr).
+std::optional<ScriptRun> LoadScript(const std::string& path)
 {
-    if (line.screenshotPath.empty())
-        return 0;
-    std::fprintf(stderr, "veltrane: another copy is running; %s is not written\n", line.screenshotPath.c_str());
-    return 1;
+    std::string text;
+    if (!ReadRegularFile(path, text)) {
+        std::fprintf(stderr, "veltrane: the script %s cannot be read\n", path.c_str());
+        return std::nullopt;
+    }
+    ParsedScript parsed = ScriptParser::Parse(text);
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "veltrane: %s:%d: %s\n  cannot parse: %s\n", path.c_str(), parsed.errorLine,
+                     parsed.errorSource.c_str(), parsed.error.c_str());
+        return std::nullopt;
+    }
+    ScriptRun run;
+    run.name = path;
+    run.lines = std::move(parsed.lines);
+    run.screenshot = [](CMainWnd& window, const std::string& picture) {
+        return ui::QtScreenshot::SaveWindow(window, picture);
+    };
+    run.report = [](const std::string& failure) { std::fprintf(stderr, "veltrane: %s\n", failure.c_str()); };
+    return run;
 }
 
 } // namespace
@@ -64,6 +82,12 @@ int main(int argc, char** argv)
         std::printf("Veltrane Software %s\n", VELTRANE_VERSION);
         return 0;
     }
+    std::optional<ScriptRun> script;
+    if (!line.scriptPath.empty()) {
+        script = LoadScript(line.scriptPath);
+        if (!script)
+            return 2;
+    }
 
     // Qt takes no arguments of ours; its own come from the environment.
     int qtArgc = 1;
@@ -76,23 +100,39 @@ int main(int argc, char** argv)
     if (activate < ui::Msg::RegisteredFirst || activate > ui::Msg::RegisteredLast)
         return 0;
 
+    // A second copy shows the first and ends; a script it was given is not
+    // played and a picture asked of it is not taken, and either is a failure.
+    auto secondCopy = [&line] {
+        int code = 0;
+        if (!line.scriptPath.empty()) {
+            std::fprintf(stderr, "veltrane: another copy is running; %s was not played\n", line.scriptPath.c_str());
+            code = 1;
+        }
+        if (!line.screenshotPath.empty()) {
+            std::fprintf(stderr, "veltrane: another copy is running; %s is not written\n",
+                         line.screenshotPath.c_str());
+            code = 1;
+        }
+        return code;
+    };
     std::unique_ptr<DBusInstanceLink> link;
     std::unique_ptr<InstanceLock> lock;
     QDBusConnection session = QDBusConnection::sessionBus();
     if (session.isConnected()) {
         link = std::make_unique<DBusInstanceLink>(session);
         if (link->ClaimInstance() == InstanceLink::Claim::Second)
-            return HandedOver(line);
+            return secondCopy();
     } else {
         lock = std::make_unique<InstanceLock>();
         if (lock->state() == InstanceLock::State::HeldElsewhere)
-            return HandedOver(line);
+            return secondCopy();
     }
 
     std::unique_ptr<SleepWatcher> sleep;
     ProgramOptions options;
     options.demo = line.demo;
     options.quitAfterMs = line.quitAfterMs;
+    options.script = std::move(script);
     options.link = link.get();
     options.mainWindowCreated = [&sleep](ui::WindowHandle window) {
         sleep = std::make_unique<SleepWatcher>(QDBusConnection::systemBus(), window);

@@ -109,3 +109,8 @@ std::string UpdateDataFolder()
 {
     return Created(XdgFolder("XDG_CACHE_HOME", ".cache") + std::string(kProductFolder) + "UpdateData/");
 }
+
+std::string DemoStateFolder()
+{
+    return Created(XdgFolder("XDG_STATE_HOME", ".local/state") + std::string(kProductFolder) + "demo/");
+}

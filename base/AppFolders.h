@@ -32,3 +32,8 @@ std::string ConfigFolder();
 // mode 0700 on every call. A per-user folder rather than /tmp, which other users
 // share and where they could create the folder first or plant a link.
 std::string UpdateDataFolder();
+
+// $XDG_STATE_HOME (or ~/.local/state) + "Veltrane Software/demo/", created with
+// its parents on every call: the memory the simulated devices of --demo keep
+// from one run to the next.
+std::string DemoStateFolder();

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -36,7 +37,8 @@ void LightingTenSeconds(benchmark::State& state, uint8_t mode)
     double tickThreadMs = 0;
     size_t frames = 0;
     for (auto _ : state) {
-        CKestrelUSBDevice device;
+        const std::unique_ptr<CKestrelUSBDevice> owned(MakeDevice<CKestrelUSBDevice>());
+        CKestrelUSBDevice& device = *owned;
         device.SetLedCount(15);
         device.SetIdentity(DeviceIdentity(kSupportedDevices[4]));
         DeviceIdentity entry(kSupportedDevices[4]);
@@ -61,7 +63,7 @@ void LightingTenSeconds(benchmark::State& state, uint8_t mode)
         }
         const double tick = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - tickBefore;
         const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
-        device.StopLightThread();
+        device.Driver().StopLightThread();
         lightTickMs += tickWork * 1000;
         tickThreadMs += tick * 1000;
         lightThreadMs += (process - tick) * 1000;

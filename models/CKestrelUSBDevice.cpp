@@ -3,6 +3,7 @@
 #include "base/AppFolders.h"
 #include "base/Trace.h"
 #include "ui/PaintManager.h"
+#include "ui/WindowRegistry.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,24 +15,11 @@ constexpr uint16_t kSettingsChangedOnDevice = 0x401;
 constexpr int kReceiverLinkTries = 25;
 constexpr auto kReceiverLinkPause = std::chrono::milliseconds(50);
 
-uint32_t SteadyMs()
-{
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-}
-
 } // namespace
 
-CKestrelUSBDevice::CKestrelUSBDevice()
-    : clock_(SteadyMs)
-{
-}
+CKestrelUSBDevice::CKestrelUSBDevice(ConstructionKey) {}
 
-CKestrelUSBDevice::~CKestrelUSBDevice()
-{
-    StopThreads();
-}
+CKestrelUSBDevice::~CKestrelUSBDevice() = default;
 
 std::string_view CKestrelUSBDevice::GetClass() const
 {
@@ -53,13 +41,11 @@ void CKestrelUSBDevice::SetKeyButtonCount(int count)
     page_.SetKeyButtonCount(static_cast<size_t>(std::max(count, 0)));
 }
 
-void CKestrelUSBDevice::SetHostLighting(int state)
+void CKestrelUSBDevice::SetLedCount(int count)
 {
-    if (state != hostLighting_)
-        frameSender_.Forget();
-    hostLighting_ = state;
-    if (state != 0 && identity_.kind == kKindKeyboard)
-        channels_.Command().EnableHostLighting();
+    const size_t leds = static_cast<size_t>(std::max(count, 0));
+    driver_.SetLedCount(leds);
+    page_.SetLightControlCount(leds);
 }
 
 void CKestrelUSBDevice::SetStatusPollingSuspended(int flag)
@@ -70,25 +56,9 @@ void CKestrelUSBDevice::SetStatusPollingSuspended(int flag)
 
 // Channels.
 
-bool CKestrelUSBDevice::OpenCommandInterface(const DeviceIdentity& entry)
-{
-    if (!channels_.OpenCommand(entry))
-        return false;
-    commandInterface_ = entry;
-    frameSender_.Forget();
-    return true;
-}
-
-void CKestrelUSBDevice::CloseCommandInterface()
-{
-    channels_.CloseCommand();
-}
-
 EntryTimerPlan CKestrelUSBDevice::SwitchRoute(const DeviceIdentity& entry)
 {
-    if (channels_.SwitchCommand(entry))
-        commandInterface_ = entry;
-    frameSender_.Forget();
+    driver_.SwitchCommandInterface(entry);
     EntryTimerPlan plan;
     if (DeviceChannels::IsReceiverKind(entry.kind)) {
         if (pageFlag_) {
@@ -110,27 +80,23 @@ EntryTimerPlan CKestrelUSBDevice::SwitchRoute(const DeviceIdentity& entry)
     return plan;
 }
 
-int CKestrelUSBDevice::CommandLinkUp()
-{
-    DeviceProtocol& channel = channels_.Command();
-    return channel.IsOpened() && channel.ViaReceiver() && channel.IsLinkUp() ? 1 : 0;
-}
-
 bool CKestrelUSBDevice::OpenNotificationInterface(const DeviceIdentity& entry)
 {
-    return channels_.OpenNotification(
-        entry, [this](uint16_t code) { OnDeviceNotification(code); }, NotificationExitLine());
+    // The thread only reads; what an event asks for runs on the UI thread.
+    // The window handle is checked by the registry, so a thread that outlives
+    // the window posts into nothing.
+    return driver_.OpenNotificationInterface(
+        entry,
+        [window = mainWindow_, row = kindRow_](uint16_t code) {
+            ui::PostMessage(window, ui::Msg::DeviceNotification, static_cast<ui::WParam>(row), code);
+        },
+        NotificationExitLine());
 }
 
 bool CKestrelUSBDevice::ReopenNotificationInterface(const DeviceIdentity& entry)
 {
     CloseNotificationInterface(entry.kind);
     return OpenNotificationInterface(entry);
-}
-
-void CKestrelUSBDevice::CloseNotificationInterface(int kind)
-{
-    channels_.CloseNotification(kind);
 }
 
 void CKestrelUSBDevice::OnDeviceNotification(uint16_t code)
@@ -145,14 +111,6 @@ void CKestrelUSBDevice::StartEntryTimer(uint32_t id, uint32_t delayMs)
 {
     if (selectorEntry_ && selectorEntry_->GetManager())
         selectorEntry_->GetManager()->SetTimer(selectorEntry_, id, delayMs);
-}
-
-void CKestrelUSBDevice::StopThreads()
-{
-    StopLightThread();
-    // One kind of each route: the direct and the receiver interface.
-    CloseNotificationInterface(kKindMouse);
-    CloseNotificationInterface(kKindMouseReceiver);
 }
 
 // The selector entry's timers.
@@ -185,7 +143,7 @@ EntryTimerPlan CKestrelUSBDevice::RunEntryTimer(uint32_t id, bool entryVisible)
 EntryTimerPlan CKestrelUSBDevice::OnConnectTimer()
 {
     EntryTimerPlan plan;
-    const bool viaReceiver = IsCommandOpen() && ViaReceiver();
+    const bool viaReceiver = driver_.IsCommandOpen() && driver_.ViaReceiver();
     if (viaReceiver) {
         if (!IsLinkUp()) {
             plan.online = false;
@@ -196,7 +154,7 @@ EntryTimerPlan CKestrelUSBDevice::OnConnectTimer()
     }
     ConnectDevice();
     plan.timers.push_back({EntryTimer::kLightTick, 5});
-    if (pageFlag_ && IsCommandOpen())
+    if (pageFlag_ && driver_.IsCommandOpen())
         plan.timers.push_back({EntryTimer::kPowerStatus, 50});
     if (viaReceiver)
         plan.timers.push_back({EntryTimer::kLinkWatch, 2000});
@@ -207,8 +165,8 @@ EntryTimerPlan CKestrelUSBDevice::OnLightTimer()
 {
     SendLightFrame();
     EntryTimerPlan plan;
-    if (IsCommandOpen())
-        plan.timers.push_back({EntryTimer::kLightTick, ViaReceiver() ? 500u : 5u});
+    if (driver_.IsCommandOpen())
+        plan.timers.push_back({EntryTimer::kLightTick, driver_.ViaReceiver() ? 500u : 5u});
     return plan;
 }
 
@@ -224,7 +182,7 @@ EntryTimerPlan CKestrelUSBDevice::OnPowerTimer()
 EntryTimerPlan CKestrelUSBDevice::OnLinkWatchTimer(bool entryVisible)
 {
     EntryTimerPlan plan;
-    if (!IsCommandOpen() || !ViaReceiver())
+    if (!driver_.IsCommandOpen() || !driver_.ViaReceiver())
         return plan;
     const bool up = IsLinkUp() != 0;
     if (up && !entryVisible) {
@@ -248,7 +206,7 @@ void CKestrelUSBDevice::BindPageControls()
 void CKestrelUSBDevice::ShowPage(int page)
 {
     pageIndex_ = page;
-    page_.ShowPage(this, page, identity_.kind);
+    page_.ShowPage(this, page, Kind());
 }
 
 int CKestrelUSBDevice::GetPage() const

@@ -1,48 +1,46 @@
 #pragma once
 
-#include "device/light/AudioLightInfoRecord.h"
 #include "device/catalogue/DeviceIdentity.h"
-#include "device/protocol/DeviceProtocol.h"
+#include "device/driver/DeviceDriver.h"
 #include "device/driver/EntryTimerPlan.h"
-#include "device/driver/DeviceChannels.h"
-#include "models/DevicePageControls.h"
 #include "device/driver/KeyAssignment.h"
-#include "device/light/KeyEffectState.h"
-#include "device/light/LedColour.h"
-#include "device/light/LightEffects.h"
-#include "device/light/LightFrameSender.h"
+#include "device/light/AudioLightInfoRecord.h"
 #include "device/light/LightInfoRecord.h"
-#include "device/light/LightListPlayer.h"
-#include "device/light/LightThread.h"
+#include "models/DevicePageControls.h"
 #include "ui/HorizontalLayout.h"
 #include "ui/NotifyPump.h"
 #include "ui/WindowHandle.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
 
 // The base of the device classes. One object stands for one device kind of
-// the device selector and is two things at once: the device's page set in
-// the main window (a horizontal layout built from the kind's page layout) and
-// the device's driver (its command channel and notification interfaces, the
-// light state and LED frame, the light and notification threads).
+// the device selector and is the device's page set in the main window (a
+// horizontal layout built from the kind's page layout); it owns the device's
+// driver (channels, threads, light state and frame), which knows no toolkit.
 //
 // Threads: the UI thread runs every operation unless noted; the light thread
-// runs RunLightTick (and through it the effects) under the light lock; the
-// notification threads read their interface and call OnDeviceNotification.
-// Both reach the object only through their gate, so a thread left behind at
-// its time limit never touches a freed object. A derived class calls
-// StopThreads() first in its destructor, before its own members go.
+// runs RunLightTick (and through it the effects) under the light lock. The
+// notification threads only post each device event to the main window, which
+// hands it to OnDeviceNotification on the UI thread.
+//
+// Every device object is made by MakeDevice, as a DeviceObject<Class> whose
+// destructor stops the threads before any member of the class goes: the light
+// thread runs the class's own effects until then.
 class CKestrelUSBDevice : public ui::HorizontalLayout, public ui::NotifyPump, public ui::NotifyReceiver {
 public:
-    CKestrelUSBDevice();
+    // Only DeviceObject makes one, so no device class can be created without it.
+    class ConstructionKey {
+        ConstructionKey() = default;
+        template <class Device>
+        friend class DeviceObject;
+    };
+
+    explicit CKestrelUSBDevice(ConstructionKey);
     ~CKestrelUSBDevice() override;
 
     std::string_view GetClass() const override;
@@ -61,8 +59,7 @@ public:
     void SetProfileName(std::string name) { profileName_ = std::move(name); }
     void SetFolderName(std::string name) { folderName_ = std::move(name); }
     void SetPowerWidget(ui::Control* widget) { powerWidget_ = widget; }
-    // Kind() and Role() answer from it.
-    void SetIdentity(const DeviceIdentity& identity) { identity_ = identity; }
+    void SetIdentity(const DeviceIdentity& identity) { driver_.SetIdentity(identity); }
     void SetLightConfigName(std::string name) { lightConfigName_ = std::move(name); }
     // The selector entry whose timers drive the device (not owned).
     void SetSelectorEntry(ui::Control* entry) { selectorEntry_ = entry; }
@@ -70,23 +67,24 @@ public:
     const std::string& PageLayout() const { return pageLayout_; }
     ui::WindowHandle MainWindow() const { return mainWindow_; }
     int KeyButtonCount() const { return static_cast<int>(page_.KeyButtons().size()); }
-    int LedCount() const;
     int KindRow() const { return kindRow_; }
     int PageFlag() const { return pageFlag_; }
     const std::string& ProfileName() const { return profileName_; }
     const std::string& FolderName() const { return folderName_; }
     ui::Control* PowerWidget() const { return powerWidget_; }
-    const DeviceIdentity& Identity() const { return identity_; }
-    int Kind() const { return identity_.kind; }
-    int Role() const { return identity_.role; }
+    const DeviceIdentity& Identity() const { return driver_.Identity(); }
+    int Kind() const { return driver_.Kind(); }
+    int Role() const { return driver_.Role(); }
     const std::string& LightConfigName() const { return lightConfigName_; }
     ui::Control* SelectorEntry() const { return selectorEntry_; }
+
+    DeviceDriver& Driver() { return driver_; }
+    const DeviceDriver& Driver() const { return driver_; }
 
     // The main window's switches.
     // The lighting-control switch: while 0 no light frame is sent; switching
     // it on makes the keyboard take host lighting (command 0x1C).
-    void SetHostLighting(int state);
-    int HostLighting() const { return hostLighting_; }
+    void SetHostLighting(int state) { driver_.SetHostLighting(state); }
     // Set while the main window is active and the pointer is over it: only
     // then is the LED preview repainted.
     void SetWindowActive(int flag) { windowActive_ = flag; }
@@ -100,28 +98,23 @@ public:
     std::array<uint32_t, 3> PickedColour() const { return pickedColour_; }
     int SelectedKey() const { return selectedKey_; }
 
-    // Command interface, on the main window's arrival and removal messages:
-    // opens `entry`'s path on the route of its kind (the receiver for kinds
-    // 6 and 9) for reading and writing under the channel's I/O lock.
-    bool OpenCommandInterface(const DeviceIdentity& entry);
-    void CloseCommandInterface();
+    // Command interface, on the main window's arrival and removal messages.
+    bool OpenCommandInterface(const DeviceIdentity& entry) { return driver_.OpenCommandInterface(entry); }
+    void CloseCommandInterface() { driver_.CloseCommandInterface(); }
     // The same product arrived or left on its other route while connected:
     // closes the current interface and opens `entry`'s; answers what the
     // selector entry does next.
     EntryTimerPlan SwitchRoute(const DeviceIdentity& entry);
-    DeviceProtocol& CommandChannel() { return channels_.Command(); }
-    bool IsCommandOpen() const { return channels_.IsCommandOpen(); }
-    bool ViaReceiver() const { return channels_.ViaReceiver(); }
-    // The interface the command channel last opened.
-    const DeviceIdentity& CommandInterface() const { return commandInterface_; }
 
     // Notification interfaces (direct for kinds 1, 2, 3; receiver for 6, 9),
     // each with its listener thread.
     bool OpenNotificationInterface(const DeviceIdentity& entry);
     bool ReopenNotificationInterface(const DeviceIdentity& entry);
-    void CloseNotificationInterface(int kind);
-    bool IsNotificationOpen(bool receiver) const { return channels_.IsNotificationOpen(receiver); }
-    bool IsNotificationListening(bool receiver) const { return channels_.IsListening(receiver); }
+    void CloseNotificationInterface(int kind) { driver_.CloseNotificationInterface(kind); }
+    // A device event, posted by a notification thread and handled on the UI
+    // thread: 0x401 (settings changed on the device) starts the entry's
+    // timer 1002.
+    virtual void OnDeviceNotification(uint16_t code);
 
     // The selector entry's timers: runs the duty of timer `id` and answers
     // what the entry does next. `entryVisible` is the entry's state now.
@@ -129,22 +122,14 @@ public:
 
     // The light thread.
     void StartLightThread();
-    void StopLightThread();
-    bool IsLightThreadRunning() const { return lightThread_.IsRunning(); }
     // One light-thread tick: counts it and runs the current mode's effect
     // once the mode's threshold of ticks for the speed is reached. True when
     // that effect's frame stays as it is until the light state changes.
     bool RunLightTick();
-    // The millisecond clock of blinking and of the pause after a failed frame.
-    void SetClock(std::function<uint32_t()> clock) { clock_ = std::move(clock); }
-    uint32_t NowMs() const { return clock_(); }
-    LightInfoRecord LightState() const;
-    EffectCounters Counters() const;
-    std::vector<LedColour> Frame() const;
-    LightListPlayer& LightList() { return lightList_; }
-    const LightFrameSender& FrameSender() const { return frameSender_; }
-    std::vector<LightInfoRecord> LedRecords() const;
-    void SetLedRecords(std::vector<LightInfoRecord> records);
+    // Stops the light thread and both notification threads. The main window
+    // calls it for every device before any control goes; DeviceObject calls
+    // it before the class's members go.
+    void StopThreads() { driver_.StopThreads(); }
 
     // Where the device's files live: the shipped default profile, and the
     // user's folder for the kind with the profile and the light configuration.
@@ -153,9 +138,6 @@ public:
     std::string ProfilePath() const;
     std::string LightConfigPath() const;
 
-    // The per-key effect state (keyboard ring effects, mouse ripple).
-    KeyEffectState KeyEffects() const;
-    void SetRingEntry(size_t position, uint8_t value);
     const DevicePageControls& PageControls() const { return page_; }
 
     // The operations every device class answers, in their slot order.
@@ -229,30 +211,15 @@ protected:
     virtual std::span<const LightModeRow> LightModes() const;
     // A mode outside the table: the base plays the LED effect list.
     virtual void LightFallback();
-    // A device event read by a notification thread, on that thread: 0x401
-    // (settings changed on the device) starts the entry's timer 1002.
-    virtual void OnDeviceNotification(uint16_t code);
     virtual uint32_t ReadSettingsDelayMs() const { return 50; }
     virtual std::string LightThreadExitLine() const { return "MS灯光线程设定退出"; }
     virtual std::string NotificationExitLine() const { return "MS 设备同步线程设定退出"; }
 
     // The link of the command channel: opened, routed through the receiver
     // and answering. What the mouse and keyboard give as IsLinkUp.
-    int CommandLinkUp();
-    // Wakes a light thread that sleeps on a steady frame; the light state,
-    // the frame and everything else an effect reads call it when they change.
-    void WakeLightThread() { lightWake_->Set(); }
-    // Starts (or restarts) a timer of the selector entry; from any thread.
+    int CommandLinkUp() { return driver_.CommandLinkUp() ? 1 : 0; }
+    // Starts (or restarts) a timer of the selector entry.
     void StartEntryTimer(uint32_t id, uint32_t delayMs);
-    // Stops the light thread and both notification threads.
-    void StopThreads();
-
-    // For the effects, with the light lock held.
-    std::span<LedColour> FrameLocked() { return frame_; }
-    LightInfoRecord& StateLocked() { return lightState_; }
-    EffectCounters& CountersLocked() { return counters_; }
-    KeyEffectState& KeyEffectsLocked() { return keyEffects_; }
-    std::recursive_mutex& LightLock() const { return lightLock_; }
     DevicePageControls& PageControlsMutable() { return page_; }
 
     // Preset lists, filled by the classes from the preset documents.
@@ -270,9 +237,7 @@ private:
     EntryTimerPlan OnPowerTimer();
     EntryTimerPlan OnLinkWatchTimer(bool entryVisible);
 
-    // Identity and wiring.
-    DeviceIdentity identity_;
-    DeviceIdentity commandInterface_; // the interface the command channel has open
+    // Wiring.
     int kindRow_ = -1;
     ui::WindowHandle mainWindow_;
     ui::Control* selectorEntry_ = nullptr;
@@ -285,33 +250,30 @@ private:
     int lightPresetIndex_ = 0;
     int pageIndex_ = 1;
 
-    DeviceChannels channels_;
-
     DevicePageControls page_;
 
-    // Light data, under the light lock.
-    mutable std::recursive_mutex lightLock_;
-    std::vector<LedColour> frame_;
-    LightInfoRecord lightState_;
-    EffectCounters counters_;
-    int tickCount_ = 0;
-    KeyEffectState keyEffects_;
-    // The light tick's copy of the frame, sized with it, so sending allocates nothing.
-    std::vector<LedColour> frameCopy_;
-    mutable std::mutex ledRecordsLock_;
-    std::vector<LightInfoRecord> ledRecords_;
-    LightListPlayer lightList_;
-    LightFrameSender frameSender_;
-
-    int hostLighting_ = 0;
     int windowActive_ = 0;
     int statusPollingSuspended_ = 0;
     int syncLighting_ = 0;
     std::array<uint32_t, 3> pickedColour_{};
     int selectedKey_ = -1;
     AudioLightInfoRecord audioLightRecord_;
-    std::function<uint32_t()> clock_;
 
-    LightThread lightThread_;
-    std::shared_ptr<StopEvent> lightWake_ = std::make_shared<StopEvent>();
+    // Last: its destructor stops the threads before the page goes.
+    DeviceDriver driver_;
 };
+
+// A device class as the program makes it: final, and its threads stop
+// before any member of the class goes.
+template <class Device>
+class DeviceObject final : public Device {
+public:
+    DeviceObject() : Device(CKestrelUSBDevice::ConstructionKey{}) {}
+    ~DeviceObject() override { this->StopThreads(); }
+};
+
+template <class Device>
+Device* MakeDevice()
+{
+    return new DeviceObject<Device>;
+}

@@ -1,45 +1,16 @@
 #include "models/CKestrelUSBDevice.h"
 
-#include "device/driver/ThreadStopTrace.h"
+#include "device/light/LightEffects.h"
 
 #include <algorithm>
 
-// The light engine of the device base: the LED frame and its records, the
-// light thread and its modes, the effects, the frame sent on the light tick
-// and the per-key effect state.
-
-void CKestrelUSBDevice::SetLedCount(int count)
-{
-    const size_t leds = static_cast<size_t>(std::max(count, 0));
-    {
-        std::lock_guard guard(lightLock_);
-        frame_.assign(leds, LedColour{});
-        frameCopy_.assign(leds, LedColour{});
-    }
-    {
-        std::lock_guard guard(ledRecordsLock_);
-        ledRecords_.assign(leds, LightInfoRecord{});
-    }
-    page_.SetLightControlCount(leds);
-    WakeLightThread();
-}
-
-int CKestrelUSBDevice::LedCount() const
-{
-    std::lock_guard guard(lightLock_);
-    return static_cast<int>(frame_.size());
-}
+// The light side of the device base: the light thread's tick and its modes,
+// the effects over the driver's light data, the frame sent on the light
+// timer and the per-key effect state.
 
 void CKestrelUSBDevice::StartLightThread()
 {
-    StopLightThread();
-    lightThread_.Start(channels_.SharedCommand(), [this] { return RunLightTick(); }, lightWake_,
-                       LightThreadExitLine());
-}
-
-void CKestrelUSBDevice::StopLightThread()
-{
-    TraceThreadStop(lightThread_.Stop());
+    driver_.StartLightThread([this] { return RunLightTick(); }, LightThreadExitLine());
 }
 
 std::span<const CKestrelUSBDevice::LightModeRow> CKestrelUSBDevice::LightModes() const
@@ -59,173 +30,115 @@ std::span<const CKestrelUSBDevice::LightModeRow> CKestrelUSBDevice::LightModes()
 
 bool CKestrelUSBDevice::RunLightTick()
 {
-    std::lock_guard guard(lightLock_);
-    if (tickCount_ < 255)
-        ++tickCount_;
+    std::lock_guard guard(driver_.LightLock());
+    int& ticks = driver_.TickCountLocked();
+    if (ticks < 255)
+        ++ticks;
+    const LightInfoRecord& state = driver_.StateLocked();
     const std::span<const LightModeRow> modes = LightModes();
-    if (lightState_.mode >= modes.size()) {
+    if (state.mode >= modes.size()) {
         LightFallback();
         return false;
     }
-    const LightModeRow& row = modes[lightState_.mode];
-    if (tickCount_ < row.thresholds[std::min<size_t>(lightState_.speed, row.thresholds.size() - 1)])
+    const LightModeRow& row = modes[state.mode];
+    if (ticks < row.thresholds[std::min<size_t>(state.speed, row.thresholds.size() - 1)])
         return false;
     (this->*row.effect)();
-    tickCount_ = 0;
+    ticks = 0;
     return row.steady;
 }
 
 void CKestrelUSBDevice::LightFallback()
 {
-    std::lock_guard guard(lightLock_);
-    lightList_.Play(lightState_, frame_, NowMs());
-}
-
-LightInfoRecord CKestrelUSBDevice::LightState() const
-{
-    std::lock_guard guard(lightLock_);
-    return lightState_;
-}
-
-EffectCounters CKestrelUSBDevice::Counters() const
-{
-    std::lock_guard guard(lightLock_);
-    return counters_;
-}
-
-std::vector<LedColour> CKestrelUSBDevice::Frame() const
-{
-    std::lock_guard guard(lightLock_);
-    return frame_;
-}
-
-std::vector<LightInfoRecord> CKestrelUSBDevice::LedRecords() const
-{
-    std::lock_guard guard(ledRecordsLock_);
-    return ledRecords_;
-}
-
-void CKestrelUSBDevice::SetLedRecords(std::vector<LightInfoRecord> records)
-{
-    std::lock_guard guard(ledRecordsLock_);
-    records.resize(ledRecords_.size());
-    ledRecords_ = std::move(records);
+    std::lock_guard guard(driver_.LightLock());
+    driver_.LightList().Play(driver_.StateLocked(), driver_.FrameLocked(), driver_.NowMs());
 }
 
 void CKestrelUSBDevice::EffectBreathing()
 {
-    std::lock_guard guard(lightLock_);
-    LightEffects::Breathing(lightState_, counters_, frame_);
+    std::lock_guard guard(driver_.LightLock());
+    LightEffects::Breathing(driver_.StateLocked(), driver_.CountersLocked(), driver_.FrameLocked());
 }
 
 void CKestrelUSBDevice::EffectBreathingBasic()
 {
-    std::lock_guard guard(lightLock_);
-    LightEffects::BreathingBasic(lightState_, counters_, frame_);
+    std::lock_guard guard(driver_.LightLock());
+    LightEffects::BreathingBasic(driver_.StateLocked(), driver_.CountersLocked(), driver_.FrameLocked());
 }
 
 void CKestrelUSBDevice::EffectStatic()
 {
-    std::lock_guard guard(lightLock_);
-    LightEffects::Static(lightState_, frame_);
+    std::lock_guard guard(driver_.LightLock());
+    LightEffects::Static(driver_.StateLocked(), driver_.FrameLocked());
 }
 
 void CKestrelUSBDevice::EffectSpectrum()
 {
-    std::lock_guard guard(lightLock_);
-    LightEffects::Spectrum(lightState_, counters_, frame_);
+    std::lock_guard guard(driver_.LightLock());
+    LightEffects::Spectrum(driver_.StateLocked(), driver_.CountersLocked(), driver_.FrameLocked());
 }
 
 void CKestrelUSBDevice::EffectBlink()
 {
-    std::lock_guard guard(lightLock_);
-    LightEffects::Blink(lightState_, counters_, frame_, NowMs());
+    std::lock_guard guard(driver_.LightLock());
+    LightEffects::Blink(driver_.StateLocked(), driver_.CountersLocked(), driver_.FrameLocked(), driver_.NowMs());
 }
 
 void CKestrelUSBDevice::EffectBlinkBasic()
 {
-    std::lock_guard guard(lightLock_);
-    LightEffects::BlinkBasic(lightState_, counters_, frame_, NowMs());
+    std::lock_guard guard(driver_.LightLock());
+    LightEffects::BlinkBasic(driver_.StateLocked(), driver_.CountersLocked(), driver_.FrameLocked(),
+                             driver_.NowMs());
 }
 
 void CKestrelUSBDevice::EffectOff()
 {
-    std::lock_guard guard(lightLock_);
-    LightEffects::Off(frame_);
+    std::lock_guard guard(driver_.LightLock());
+    LightEffects::Off(driver_.FrameLocked());
 }
 
 void CKestrelUSBDevice::SendLightFrame()
 {
-    if (hostLighting_ == 0)
+    if (driver_.HostLighting() == 0)
         return;
-    {
-        std::lock_guard guard(lightLock_);
-        std::copy(frame_.begin(), frame_.end(), frameCopy_.begin());
-    }
-    page_.Preview(frameCopy_, windowActive_ != 0);
-    frameSender_.Encode(frameCopy_);
-    if (IsCommandOpen() && !ViaReceiver())
-        frameSender_.Send(channels_.Command(), NowMs());
+    const std::span<const LedColour> frame = driver_.CopyFrame();
+    page_.Preview(frame, windowActive_ != 0);
+    driver_.SendFrame(frame);
 }
 
 void CKestrelUSBDevice::SetLedColour(int index, uint32_t value)
 {
-    std::lock_guard guard(lightLock_);
-    if (index < 0 || static_cast<size_t>(index) >= frame_.size())
-        return;
-    frame_[static_cast<size_t>(index)] = LedColour::Unpack(value);
-    WakeLightThread();
+    driver_.SetLedColour(index, value);
 }
 
 uint32_t CKestrelUSBDevice::GetLedColour(int index) const
 {
-    std::lock_guard guard(lightLock_);
-    if (index < 0 || static_cast<size_t>(index) >= frame_.size())
-        return 0;
-    return frame_[static_cast<size_t>(index)].Packed();
+    return driver_.GetLedColour(index);
 }
 
 void CKestrelUSBDevice::SetLightState(const LightInfoRecord& record)
 {
-    std::lock_guard guard(lightLock_);
-    lightState_ = record;
-    WakeLightThread();
+    driver_.SetLightState(record);
 }
 
 // Per-key effect state.
 
-KeyEffectState CKestrelUSBDevice::KeyEffects() const
-{
-    std::lock_guard guard(lightLock_);
-    return keyEffects_;
-}
-
-void CKestrelUSBDevice::SetRingEntry(size_t position, uint8_t value)
-{
-    std::lock_guard guard(lightLock_);
-    keyEffects_.SetRingEntry(position, value);
-}
-
 void CKestrelUSBDevice::DecayKeyEffect(int key, int mode)
 {
-    std::lock_guard guard(lightLock_);
-    keyEffects_.Decay(key, mode);
+    driver_.ChangeKeyEffects([&](KeyEffectState& effects) { effects.Decay(key, mode); });
 }
 
 void CKestrelUSBDevice::LightRingKeys()
 {
-    std::lock_guard guard(lightLock_);
-    keyEffects_.LightRingKeys();
+    driver_.ChangeKeyEffects([](KeyEffectState& effects) { effects.LightRingKeys(); });
 }
 
 void CKestrelUSBDevice::RotateRing(int direction)
 {
-    std::lock_guard guard(lightLock_);
-    keyEffects_.Rotate(direction != 0);
+    driver_.ChangeKeyEffects([&](KeyEffectState& effects) { effects.Rotate(direction != 0); });
 }
 
 void CKestrelUSBDevice::ResetKeyEffects()
 {
-    std::lock_guard guard(lightLock_);
-    keyEffects_.Reset();
+    driver_.ChangeKeyEffects([](KeyEffectState& effects) { effects.Reset(); });
 }

@@ -175,13 +175,27 @@ bool SimDeviceMemory::Read(SimRegion region, size_t offset, size_t length, uint8
 
 bool SimDeviceMemory::Write(SimRegion region, size_t offset, size_t length, const uint8_t* data)
 {
-    std::lock_guard guard(lock_);
-    std::vector<uint8_t>& area = Area(region);
-    if (offset > area.size() || length > area.size() - offset)
-        return false;
-    if (length > 0)
+    std::function<void()> listener;
+    {
+        std::lock_guard guard(lock_);
+        std::vector<uint8_t>& area = Area(region);
+        if (offset > area.size() || length > area.size() - offset)
+            return false;
+        if (length == 0)
+            return true;
         std::memcpy(area.data() + offset, data, length);
+        if (IsKeptRegion(region))
+            listener = listener_;
+    }
+    if (listener)
+        listener();
     return true;
+}
+
+void SimDeviceMemory::SetChangeListener(std::function<void()> listener)
+{
+    std::lock_guard guard(lock_);
+    listener_ = std::move(listener);
 }
 
 bool SimDeviceMemory::HostLighting() const

@@ -2,12 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 // The memory areas the vendor commands reach.
 enum class SimRegion { Info, Settings, KeyTable, KeyMap, KeyColours, Macro, Recoil, Status, LightFrame };
+
+// What a device keeps across a power cycle: everything but its live status
+// and the light frames the host streams.
+constexpr bool IsKeptRegion(SimRegion region)
+{
+    return region != SimRegion::Status && region != SimRegion::LightFrame;
+}
 
 // What one simulated device keeps in its own memory, shared by its routes
 // (the mouse on its cable and through its receiver is one mouse).
@@ -26,6 +34,10 @@ public:
     bool Read(SimRegion region, size_t offset, size_t length, uint8_t* out) const;
     bool Write(SimRegion region, size_t offset, size_t length, const uint8_t* data);
 
+    // Called after every change of a kept region, on the thread that made
+    // it and with no lock of the memory held; it must return quickly.
+    void SetChangeListener(std::function<void()> listener);
+
     bool HostLighting() const;
     void SetHostLighting(bool on);
 
@@ -41,4 +53,5 @@ private:
     mutable std::mutex lock_;
     std::vector<uint8_t> areas_[9];
     bool hostLighting_ = false;
+    std::function<void()> listener_;
 };

@@ -3,8 +3,10 @@
 #include "device/hid/HidPath.h"
 #include "sim/SimCatalogue.h"
 
-SimDevices::SimDevices() : backend_(std::make_shared<SimHidBackend>())
+SimDevices::SimDevices(const std::string& stateFolder) : backend_(std::make_shared<SimHidBackend>())
 {
+    if (!stateFolder.empty())
+        store_ = std::make_unique<SimMemoryStore>(stateFolder);
     backend_->Install();
 }
 
@@ -13,6 +15,8 @@ SimDevices::~SimDevices()
     backend_->Uninstall();
     for (auto& [name, product] : products_)
         backend_->Unplug(name);
+    // The last changes are written once nothing can reach the devices.
+    store_.reset();
 }
 
 std::shared_ptr<SimDeviceMemory> SimDevices::MemoryFor(std::string_view name)
@@ -20,10 +24,13 @@ std::shared_ptr<SimDeviceMemory> SimDevices::MemoryFor(std::string_view name)
     // Both routes of a device reach the same memory.
     const std::string device(name.substr(0, name.find("-receiver")));
     auto& memory = memories_[device];
-    if (!memory)
+    if (!memory) {
         memory = device == "mouse" ? SimDeviceMemory::Mouse()
                  : device == "keyboard" ? SimDeviceMemory::Keyboard()
                                         : SimDeviceMemory::MousePad();
+        if (store_)
+            store_->Keep(device, memory);
+    }
     return memory;
 }
 

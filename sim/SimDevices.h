@@ -3,6 +3,7 @@
 #include "sim/SimFirmware.h"
 #include "sim/SimHeadset.h"
 #include "sim/SimHidBackend.h"
+#include "sim/SimMemoryStore.h"
 
 #include <map>
 #include <memory>
@@ -13,11 +14,13 @@
 // The simulated products with their firmware, ready to plug: the fixture of
 // device tests and the devices of --demo. Each product keeps its firmware
 // (and memory) across unplug and plug; the mouse and the mouse through its
-// receiver share one memory, as do the two keyboard routes.
+// receiver share one memory, as do the two keyboard routes. Given a state
+// folder, the products keep their memory there from one run to the next
+// (SimMemoryStore); the headset keeps nothing (its lights are streamed).
 class SimDevices {
 public:
     // Installs its own simulated backend with the transport; the destructor removes it.
-    SimDevices();
+    explicit SimDevices(const std::string& stateFolder = {});
     ~SimDevices();
     SimDevices(const SimDevices&) = delete;
     SimDevices& operator=(const SimDevices&) = delete;
@@ -51,6 +54,7 @@ private:
     std::shared_ptr<SimDeviceMemory> MemoryFor(std::string_view name);
 
     std::shared_ptr<SimHidBackend> backend_;
+    std::unique_ptr<SimMemoryStore> store_;
     std::map<std::string, Product, std::less<>> products_;
     std::map<std::string, std::shared_ptr<SimDeviceMemory>, std::less<>> memories_;
 };

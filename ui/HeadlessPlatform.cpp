@@ -1,5 +1,6 @@
 #include "ui/HeadlessPlatform.h"
 
+#include "ui/DialogAnswerer.h"
 #include "ui/HeadlessTrayIcon.h"
 #include "ui/HeadlessWindowHost.h"
 #include "ui/WindowImplBase.h"
@@ -35,17 +36,24 @@ std::unique_ptr<TrayIcon> HeadlessPlatform::CreateTrayIcon()
 
 FileDialogResult HeadlessPlatform::PickOpenFile(WindowHandle, const std::vector<FileFilter>& filters)
 {
+    return Answer(filters, false);
+}
+
+FileDialogResult HeadlessPlatform::PickSaveFile(WindowHandle, const std::vector<FileFilter>& filters)
+{
+    return Answer(filters, true);
+}
+
+FileDialogResult HeadlessPlatform::Answer(const std::vector<FileFilter>& filters, bool save)
+{
     dialogFilters_.push_back(filters);
+    if (DialogAnswerer* answerer = DialogAnswerer::Current())
+        return answerer->AnswerFileDialog(save);
     if (answers_.empty())
         return {};
     FileDialogResult answer = answers_.front();
     answers_.pop_front();
     return answer;
-}
-
-FileDialogResult HeadlessPlatform::PickSaveFile(WindowHandle owner, const std::vector<FileFilter>& filters)
-{
-    return PickOpenFile(owner, filters);
 }
 
 ScreenInfo HeadlessPlatform::ScreenNearest(const Rect& rect)

@@ -35,7 +35,8 @@ public:
     void SetScreens(std::vector<ScreenInfo> screens) { screens_ = std::move(screens); }
     void SetCursorPos(Point pt) { cursor_ = pt; }
     // The answers the next file dialogs give, in order; with none left a
-    // dialog is cancelled. The filters each dialog was shown are kept.
+    // dialog is cancelled. An installed DialogAnswerer answers first. The
+    // filters each dialog was shown are kept.
     void QueueFileDialogAnswer(FileDialogResult answer) { answers_.push_back(std::move(answer)); }
     const std::vector<std::vector<FileFilter>>& FileDialogFilters() const { return dialogFilters_; }
     HeadlessTrayIcon* LastTrayIcon() const { return lastTray_; }
@@ -54,6 +55,8 @@ public:
     HeadlessWindowHost* ActiveHost() const { return active_; }
 
 private:
+    FileDialogResult Answer(const std::vector<FileFilter>& filters, bool save);
+
     HeadlessLoop loop_;
     HeadlessImageLoader images_;
     std::vector<ScreenInfo> screens_;

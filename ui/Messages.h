@@ -51,6 +51,8 @@ constexpr MessageId OpenSettings = 3093;
 constexpr MessageId ClearUpdateBadge = 3094;
 constexpr MessageId PowerStatusRead = 3329;
 constexpr MessageId WirelessOnline = 3331;    // wParam kind row, lParam 0 offline / 1 online
+// A device's notification thread hands each device event to the UI thread.
+constexpr MessageId DeviceNotification = 3340; // wParam kind row, lParam the event code
 } // namespace Msg
 
 namespace SysCommand {

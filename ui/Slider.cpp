@@ -17,12 +17,12 @@ void Slider::SetThumbImage(std::string image)
     Invalidate();
 }
 
-Rect Slider::GetThumbRect() const
+Rect Slider::ThumbRectAt(int at) const
 {
     const int tw = Scale(thumbSize_.cx);
     const int th = Scale(thumbSize_.cy);
     const int range = std::max(max_ - min_, 1);
-    const int value = std::clamp(value_, min_, max_);
+    const int value = std::clamp(at, min_, max_);
     if (horizontal_) {
         const int left = pos_.left + static_cast<int>(static_cast<long long>(pos_.Width() - tw) * (value - min_) / range);
         const int top = pos_.top + (pos_.Height() - th) / 2;

@@ -16,7 +16,10 @@ public:
     int GetChangeStep() const { return step_; }
     void SetChangeStep(int step) { step_ = step > 0 ? step : 1; }
     Size GetThumbSize() const { return thumbSize_; }
-    Rect GetThumbRect() const;
+    Rect GetThumbRect() const { return ThumbRectAt(value_); }
+    // Where the thumb lies at a value; a drag that ends with the pointer at
+    // its centre sets that value when the track has a pixel for it.
+    Rect ThumbRectAt(int value) const;
     const std::string& GetThumbImage() const { return thumbImage_; }
     void SetThumbImage(std::string image);
 

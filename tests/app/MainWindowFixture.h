@@ -20,6 +20,7 @@
 #include "ui/ResourceManager.h"
 #include "ui/WindowRegistry.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -60,8 +61,7 @@ class CountingDevice : public CKestrelUSBDevice {
 public:
     static constexpr int kModes = 10;
 
-    CountingDevice() { defaultLightNames_.assign(kModes, "mode"); }
-    ~CountingDevice() override { StopThreads(); }
+    explicit CountingDevice(ConstructionKey key) : CKestrelUSBDevice(key) { defaultLightNames_.assign(kModes, "mode"); }
 
     void SetLightState(const LightInfoRecord& record) override
     {
@@ -88,12 +88,36 @@ public:
     std::pair<int, int> recordScreen;
 };
 
+// A selector entry that tells, as it goes, whether its device still runs a
+// thread then.
+class WatchingEntry : public CDeviceOptionUI {
+public:
+    explicit WatchingEntry(std::function<void(bool)> onGone) : onGone_(std::move(onGone)) {}
+    ~WatchingEntry() override
+    {
+        if (Device())
+            onGone_(Device()->Driver().IsLightThreadRunning() || Device()->Driver().IsNotificationListening(false));
+    }
+
+private:
+    std::function<void(bool)> onGone_;
+};
+
 class TestMainWnd : public CMainWnd {
 public:
     using CMainWnd::CMainWnd;
 
+    // When set, the selector entries are WatchingEntry objects calling it.
+    std::function<void(bool)> onEntryGone;
+
 protected:
-    CKestrelUSBDevice* CreateDevicePage(std::string_view) override { return new CountingDevice; }
+    CKestrelUSBDevice* CreateDevicePage(std::string_view) override { return MakeDevice<CountingDevice>(); }
+    ui::Control* CreateControl(std::string_view tag) override
+    {
+        if (tag == "DeviceOption" && onEntryGone)
+            return new WatchingEntry(onEntryGone);
+        return CMainWnd::CreateControl(tag);
+    }
 };
 
 // The main window over the shipped skin on the headless platform, with the
@@ -127,6 +151,7 @@ protected:
     void Open(bool detection = true)
     {
         window = std::make_unique<TestMainWnd>(CMainWnd::Services{&link, detection, {}});
+        window->onEntryGone = onEntryGone;
         ASSERT_TRUE(window->Create({}, CMainWnd::kTitle, kMainStyle, 0, 0, 0, 800, 572));
         window->CenterWindow();
         ASSERT_TRUE(Loop().WaitUntil([&] { return window->GetPaintManager().HasPainted(); }));
@@ -176,6 +201,7 @@ protected:
     RecordingLink link;
     RegisteredMessages ids;
     std::unique_ptr<TestMainWnd> window;
+    std::function<void(bool)> onEntryGone; // handed to the window Open makes
 };
 
 } // namespace apptest

@@ -58,7 +58,7 @@ TEST_F(MainWindowFixture, ArrivalWhileInTheTrayShowsAndRaisesTheWindow)
     EXPECT_TRUE(Host().IsTopMost()) << "raised in front of the other windows";
     EXPECT_FALSE(Find("No_device_Link")->IsVisible());
     EXPECT_EQ(window->CurrentDevice(), Mouse());
-    EXPECT_TRUE(Mouse()->IsCommandOpen());
+    EXPECT_TRUE(Mouse()->Driver().IsCommandOpen());
     EXPECT_EQ(Mouse()->StatusPollingSuspended(), 0);
     Loop().AdvanceBy(10);
     EXPECT_FALSE(Host().IsTopMost()) << "but not kept on top";
@@ -73,7 +73,22 @@ TEST_F(MainWindowFixture, ArrivalWhileInTheTrayShowsAndRaisesTheWindow)
     devices.Unplug("mouse");
     ASSERT_TRUE(Loop().WaitUntil([&] { return window->CountPresent().second == 1; }));
     EXPECT_EQ(window->CurrentDevice(), window->Keyboards().at(0));
-    EXPECT_FALSE(Mouse()->IsCommandOpen());
+    EXPECT_FALSE(Mouse()->Driver().IsCommandOpen());
+}
+
+TEST_F(MainWindowFixture, ClosingStopsEveryDeviceThreadBeforeAnyControlGoes)
+{
+    std::vector<bool> threadsRunning;
+    onEntryGone = [&](bool running) { threadsRunning.push_back(running); };
+    OpenWithMouse();
+    Loop().AdvanceBy(500); // connected: the light thread runs beside the notification thread
+    ASSERT_TRUE(Mouse()->Driver().IsLightThreadRunning());
+    ASSERT_TRUE(Mouse()->Driver().IsNotificationListening(false));
+
+    window->DestroyWindow();
+    Loop().RunPending();
+    window.reset();
+    EXPECT_EQ(threadsRunning, (std::vector<bool>{false, false}));
 }
 
 TEST_F(MainWindowFixture, MouseThroughItsReceiverAppearsOnlyWhileSwitchedOn)
@@ -81,8 +96,8 @@ TEST_F(MainWindowFixture, MouseThroughItsReceiverAppearsOnlyWhileSwitchedOn)
     SimFirmware* receiver = devices.Plug("mouse-receiver");
     receiver->SetWirelessDeviceOn(false);
     OpenAndWaitForScan();
-    ASSERT_TRUE(Loop().WaitUntil([&] { return Mouse()->IsCommandOpen(); }));
-    EXPECT_TRUE(Mouse()->ViaReceiver());
+    ASSERT_TRUE(Loop().WaitUntil([&] { return Mouse()->Driver().IsCommandOpen(); }));
+    EXPECT_TRUE(Mouse()->Driver().ViaReceiver());
     auto* entry = window->SelectorEntries().at(0);
 
     Loop().AdvanceBy(500);
@@ -130,7 +145,7 @@ TEST_F(MainWindowFixture, GameMessageWithOtherEffectReappliesTheLightingFiveSeco
 {
     OpenWithMouse();
     CountingDevice& mouse = *Current();
-    const LightInfoRecord before = mouse.LightState();
+    const LightInfoRecord before = mouse.Driver().LightState();
     const int states = mouse.lightStates;
 
     Post(ids.gameEvents[0], 3, 2);
@@ -142,7 +157,7 @@ TEST_F(MainWindowFixture, GameMessageWithOtherEffectReappliesTheLightingFiveSeco
     EXPECT_EQ(mouse.saves, 1);
     EXPECT_EQ(mouse.applies, 1);
     EXPECT_EQ(mouse.profileRecords, 1);
-    EXPECT_EQ(mouse.LightState(), before);
+    EXPECT_EQ(mouse.Driver().LightState(), before);
 }
 
 struct GameCase {
@@ -171,11 +186,11 @@ TEST_P(GameLighting, ShowsTheEffectAndRestoresTheDevicesOwn)
     mouse.SetSyncLighting(1);
 
     Post(ids.gameEvents[2], c.wParam, c.lParam);
-    EXPECT_EQ(mouse.LightState().mode, c.modeAfterMessage);
-    EXPECT_EQ(mouse.LightState().savedMode, c.savedAfterMessage);
+    EXPECT_EQ(mouse.Driver().LightState().mode, c.modeAfterMessage);
+    EXPECT_EQ(mouse.Driver().LightState().savedMode, c.savedAfterMessage);
     Loop().AdvanceBy(CMainWnd::kGameLightingMs);
-    EXPECT_EQ(mouse.LightState().mode, c.modeAfterRestore);
-    EXPECT_EQ(mouse.LightState().red, 0x40);
+    EXPECT_EQ(mouse.Driver().LightState().mode, c.modeAfterRestore);
+    EXPECT_EQ(mouse.Driver().LightState().red, 0x40);
     EXPECT_EQ(mouse.SyncLighting(), 0);
     EXPECT_EQ(mouse.profileRecords, c.modeAfterMessage != c.startMode ? 2 : 1);
 }
@@ -205,11 +220,11 @@ TEST_F(MainWindowFixture, GameRestoreAfterStartAndKillReturnsToTheSavedMode)
     Post(ids.gameEvents[0], 0, 4);
     Loop().AdvanceBy(1000);
     Post(ids.gameEvents[2], 1, 5);
-    EXPECT_EQ(mouse.LightState().mode, 5);
+    EXPECT_EQ(mouse.Driver().LightState().mode, 5);
     Loop().AdvanceBy(4999);
-    EXPECT_EQ(mouse.LightState().mode, 5) << "each message restarts the wait";
+    EXPECT_EQ(mouse.Driver().LightState().mode, 5) << "each message restarts the wait";
     Loop().AdvanceBy(1);
-    EXPECT_EQ(mouse.LightState().mode, 2);
+    EXPECT_EQ(mouse.Driver().LightState().mode, 2);
 }
 
 struct LightControlCase {
@@ -230,7 +245,7 @@ TEST_P(LightControlMessage, SetsTheSwitchOnlyForItsOwnWParam)
 
     Post(ids.lightControl, c.wParam, c.lParam);
     EXPECT_EQ(window->LightControl(), c.lightControl);
-    EXPECT_EQ(Mouse()->HostLighting(), c.lightControl);
+    EXPECT_EQ(Mouse()->Driver().HostLighting(), c.lightControl);
     EXPECT_EQ(Find("control_light_status")->GetRawText(), c.text ? c.text : textBefore);
     EXPECT_EQ(link.broadcasts.size(), 1u) << "only the start-up broadcast";
 }
@@ -248,7 +263,7 @@ TEST_F(MainWindowFixture, LightStatusButtonTogglesAndBroadcasts)
     window->GetPaintManager().ClickControl(Find("control_light_status"));
     Loop().RunPending();
     EXPECT_EQ(window->LightControl(), 0);
-    EXPECT_EQ(Mouse()->HostLighting(), 0);
+    EXPECT_EQ(Mouse()->Driver().HostLighting(), 0);
     EXPECT_EQ(Find("control_light_status")->GetText(), "Lighting off");
     window->GetPaintManager().ClickControl(Find("control_light_status"));
     Loop().RunPending();
@@ -265,7 +280,7 @@ TEST_F(MainWindowFixture, SuspendAndResumeWhileReleasedLeaveTheDevicesReleased)
 
     Post(ui::Msg::PowerBroadcast, ui::Power::Suspend, 0);
     EXPECT_FALSE(window->IsAwake());
-    EXPECT_EQ(Mouse()->HostLighting(), 0);
+    EXPECT_EQ(Mouse()->Driver().HostLighting(), 0);
     // Asleep, the window leaves game events alone.
     Post(ids.gameEvents[0], 0, 4);
     Loop().AdvanceBy(CMainWnd::kGameLightingMs);
@@ -274,14 +289,14 @@ TEST_F(MainWindowFixture, SuspendAndResumeWhileReleasedLeaveTheDevicesReleased)
     Post(ui::Msg::PowerBroadcast, ui::Power::ResumeAutomatic, 0);
     EXPECT_TRUE(window->IsAwake());
     EXPECT_EQ(window->LightControl(), 0);
-    EXPECT_EQ(Mouse()->HostLighting(), 0);
+    EXPECT_EQ(Mouse()->Driver().HostLighting(), 0);
 
     // Taking control again after a suspend reaches the devices on resume.
     Post(ids.lightControl, 1, 1);
     Post(ui::Msg::PowerBroadcast, ui::Power::Suspend, 0);
-    EXPECT_EQ(Mouse()->HostLighting(), 0);
+    EXPECT_EQ(Mouse()->Driver().HostLighting(), 0);
     Post(ui::Msg::PowerBroadcast, ui::Power::ResumeAutomatic, 0);
-    EXPECT_EQ(Mouse()->HostLighting(), 1);
+    EXPECT_EQ(Mouse()->Driver().HostLighting(), 1);
 }
 
 struct MonitorCase {

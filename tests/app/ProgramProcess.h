@@ -17,10 +17,15 @@
 
 // The program itself (built beside the tests, or a copy of it elsewhere),
 // started with arguments and environment variables of the test's choosing,
-// its output silenced or its errors kept in a file; it is stopped when the
+// its output silenced (or its stderr kept in a file); it is stopped when the
 // test ends.
 class ProgramProcess {
 public:
+    // Set before Start: the file that takes the program's stderr, and the
+    // folder it starts in (the test's own when empty).
+    std::string errorFile;
+    std::string workingDirectory;
+
     ProgramProcess() = default;
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
@@ -30,8 +35,6 @@ public:
 
     // Runs this program file instead of the one built beside the tests.
     void UseExecutable(std::string path) { executable_ = std::move(path); }
-    // Keeps what the program writes to stderr in this file.
-    void KeepErrorsIn(std::string path) { errorFile_ = std::move(path); }
 
     bool Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {})
     {
@@ -43,10 +46,10 @@ public:
             const int devnull = open("/dev/null", O_RDWR);
             dup2(devnull, STDIN_FILENO);
             dup2(devnull, STDOUT_FILENO);
-            const int errors = errorFile_.empty()
-                                   ? devnull
-                                   : open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            dup2(errors < 0 ? devnull : errors, STDERR_FILENO);
+            const int error = errorFile.empty() ? devnull : open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(error < 0 ? devnull : error, STDERR_FILENO);
+            if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0)
+                _exit(126);
             for (int fd = 3; fd < 256; ++fd)
                 close(fd);
             for (const auto& [name, value] : env)
@@ -98,5 +101,4 @@ public:
 private:
     pid_t pid_ = -1;
     std::string executable_ = Path();
-    std::string errorFile_;
 };

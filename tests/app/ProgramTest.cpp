@@ -1,8 +1,7 @@
 #include "app/dbus/DBusNames.h"
-#include "tests/app/ProgramProcess.h"
+#include "tests/app/ProgramFixture.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/PrivateBus.h"
-#include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -16,41 +15,8 @@
 
 namespace {
 
+using namespace programtest;
 using namespace std::chrono_literals;
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Width and height from a PNG's header; {0, 0} when it is no PNG.
-std::pair<uint32_t, uint32_t> PngSize(const std::string& path)
-{
-    const std::string data = ReadText(path);
-    if (data.size() < 24 || data.compare(1, 3, "PNG") != 0 || data.compare(12, 4, "IHDR") != 0)
-        return {0, 0};
-    auto word = [&](size_t at) {
-        uint32_t value = 0;
-        for (size_t i = 0; i < 4; ++i)
-            value = value << 8 | static_cast<uint8_t>(data[at + i]);
-        return value;
-    };
-    return {word(16), word(20)};
-}
-
-bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout = 30s)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
 
 // The lines of `text` that hold `part`.
 size_t LinesWith(const std::string& text, const std::string& part)
@@ -61,24 +27,6 @@ size_t LinesWith(const std::string& text, const std::string& part)
         count += line.find(part) != std::string::npos;
     return count;
 }
-
-// The program's environment for a test: its own folders, no display.
-class ProgramTest : public ::testing::Test {
-protected:
-    std::map<std::string, std::string> Environment(const std::string& traceFile = {}) const
-    {
-        std::map<std::string, std::string> env{{"QT_QPA_PLATFORM", "offscreen"},
-                                               {"XDG_DATA_HOME", temp / "data"},
-                                               {"XDG_CONFIG_HOME", temp / "config"},
-                                               {"XDG_CACHE_HOME", temp / "cache"},
-                                               {"XDG_RUNTIME_DIR", temp.path()}};
-        if (!traceFile.empty())
-            env["VELTRANE_DEBUG_FILE"] = traceFile;
-        return env;
-    }
-
-    TempFolder temp;
-};
 
 TEST_F(ProgramTest, DemoScreenshotIsWrittenAndTheProgramEnds)
 {
@@ -145,7 +93,7 @@ TEST_F(ProgramTest, SecondCopyAskedForAPictureFailsWithoutOne)
     ASSERT_TRUE(WaitFor([&] { return ReadText(trace).find("shown and raised") != std::string::npos; }));
 
     ProgramProcess second;
-    second.KeepErrorsIn(temp / "second.err");
+    second.errorFile = temp / "second.err";
     const std::string picture = temp / "second.png";
     ASSERT_TRUE(second.Start({"--screenshot", picture, "--quit-after", "500"}, Environment()));
     EXPECT_EQ(second.Wait(30s), 1);
@@ -230,7 +178,7 @@ TEST_P(BrokenInstallation, SaysSoInOneLineAndFails)
     PrivateBus bus;
     ProgramProcess program;
     program.UseExecutable(installation.Executable());
-    program.KeepErrorsIn(temp / "errors.txt");
+    program.errorFile = temp / "errors.txt";
     ASSERT_TRUE(program.Start({"--quit-after", "3000"}, Environment()));
     EXPECT_EQ(program.Wait(60s), 1);
     const std::string errors = ReadText(temp / "errors.txt");
@@ -255,7 +203,7 @@ TEST_F(ProgramTest, DevicePagesThatCannotBeBuiltAreSaidOnce)
     PrivateBus bus;
     ProgramProcess program;
     program.UseExecutable(installation.Executable());
-    program.KeepErrorsIn(temp / "errors.txt");
+    program.errorFile = temp / "errors.txt";
     const std::string picture = temp / "out.png";
     ASSERT_TRUE(program.Start({"--demo", "--screenshot", picture, "--quit-after", "3000"}, Environment()));
     EXPECT_EQ(program.Wait(60s), 0);
@@ -288,7 +236,12 @@ INSTANTIATE_TEST_SUITE_P(Program, ProgramArguments,
                                            ArgumentsCase{"unknown", {"--frobnicate"}, 2},
                                            ArgumentsCase{"quit_after_without_number", {"--quit-after"}, 2},
                                            ArgumentsCase{"quit_after_not_a_number", {"--quit-after", "soon"}, 2},
-                                           ArgumentsCase{"screenshot_without_file", {"--screenshot"}, 2}),
+                                           ArgumentsCase{"screenshot_without_file", {"--screenshot"}, 2},
+                                           ArgumentsCase{"script_without_file", {"--script"}, 2},
+                                           ArgumentsCase{"script_that_cannot_be_read", {"--script", "/nonexistent/x"}, 2},
+                                           ArgumentsCase{"script_a_folder", {"--script", "."}, 2},
+                                           ArgumentsCase{"script_with_quit_after",
+                                                         {"--script", "x", "--quit-after", "100"}, 2}),
                          CaseName());
 
 } // namespace

@@ -102,6 +102,23 @@ INSTANTIATE_TEST_SUITE_P(
                       XdgCase{"unset", std::nullopt, "home/.config/Veltrane Software/"}),
     CaseName());
 
+class DemoStateFolderTest : public FolderTest {};
+
+TEST_P(DemoStateFolderTest, IsCreatedBelowTheStateFolder)
+{
+    ScopedEnv xdg("XDG_STATE_HOME", XdgValue());
+    const std::string expected = temp / GetParam().expectedBelowTemp;
+
+    EXPECT_EQ(DemoStateFolder(), expected);
+    EXPECT_TRUE(IsFolder(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Xdg, DemoStateFolderTest,
+    ::testing::Values(XdgCase{"set", "<temp>state", "state/Veltrane Software/demo/"},
+                      XdgCase{"unset", std::nullopt, "home/.local/state/Veltrane Software/demo/"}),
+    CaseName());
+
 TEST(AppFolders, DeviceDataFolderIsCreatedBelowAppData)
 {
     TempFolder temp;

@@ -101,23 +101,25 @@ TEST_F(DeviceBase, SwitchesAndRecordsKeepWhatTheyAreGiven)
 
 TEST_F(DeviceBase, KeyEffectsDecayLightAndTurn)
 {
-    device->SetRingEntry(2, 1);
-    device->SetRingEntry(22, 1);
+    device->Driver().ChangeKeyEffects([](KeyEffectState& effects) {
+        effects.SetRingEntry(2, 1);
+        effects.SetRingEntry(22, 1);
+    });
     device->LightRingKeys();
-    EXPECT_EQ(device->KeyEffects().Intensities()[2], 255);
-    EXPECT_EQ(device->KeyEffects().Intensities()[22], 0); // only keys 1 to 9
+    EXPECT_EQ(device->Driver().KeyEffects().Intensities()[2], 255);
+    EXPECT_EQ(device->Driver().KeyEffects().Intensities()[22], 0); // only keys 1 to 9
 
     // Music decay from full: 255, 210, 165, 120, 75, 40, 5, 4, ...
     std::vector<int> music;
     for (int i = 0; i < 8; ++i) {
-        music.push_back(device->KeyEffects().Intensities()[2]);
+        music.push_back(device->Driver().KeyEffects().Intensities()[2]);
         device->DecayKeyEffect(2, 29);
     }
     EXPECT_EQ(music, (std::vector<int>{255, 210, 165, 120, 75, 40, 5, 4}));
     device->LightRingKeys();
     std::vector<int> plain;
     for (int i = 0; i < 6; ++i) {
-        plain.push_back(device->KeyEffects().Intensities()[2]);
+        plain.push_back(device->Driver().KeyEffects().Intensities()[2]);
         device->DecayKeyEffect(2, 0);
     }
     EXPECT_EQ(plain, (std::vector<int>{255, 215, 175, 135, 95, 65}));
@@ -125,15 +127,15 @@ TEST_F(DeviceBase, KeyEffectsDecayLightAndTurn)
     device->DecayKeyEffect(170, 0);
 
     device->RotateRing(1);
-    EXPECT_EQ(device->KeyEffects().Ring()[3], 1);
-    EXPECT_EQ(device->KeyEffects().Ring()[0], 1); // 22 wrapped to the start
+    EXPECT_EQ(device->Driver().KeyEffects().Ring()[3], 1);
+    EXPECT_EQ(device->Driver().KeyEffects().Ring()[0], 1); // 22 wrapped to the start
     device->RotateRing(0);
     device->RotateRing(0);
-    EXPECT_EQ(device->KeyEffects().Ring()[1], 1);
-    EXPECT_EQ(device->KeyEffects().Ring()[21], 1);
+    EXPECT_EQ(device->Driver().KeyEffects().Ring()[1], 1);
+    EXPECT_EQ(device->Driver().KeyEffects().Ring()[21], 1);
     device->ResetKeyEffects();
-    EXPECT_EQ(device->KeyEffects().Intensities()[2], 0);
-    EXPECT_EQ(device->KeyEffects().Ring()[1], 0);
+    EXPECT_EQ(device->Driver().KeyEffects().Intensities()[2], 0);
+    EXPECT_EQ(device->Driver().KeyEffects().Ring()[1], 0);
 }
 
 TEST(IndexedName, SplitsAtTheLastRunOfDigits)

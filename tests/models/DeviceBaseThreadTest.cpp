@@ -1,6 +1,7 @@
 #include "tests/models/DevicePageFixture.h"
 #include "tests/device/TraceCapture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -32,13 +33,13 @@ TEST_F(DeviceThreads, ReceiverWithTheMouseOffStaysOfflineAndRetriesEvery3Seconds
     EXPECT_EQ(LinkChecks(receiver), 3u);
     EXPECT_TRUE(entry->onlineChanges.empty());
     EXPECT_EQ(device->IsLinkUp(), 0);
-    EXPECT_FALSE(device->IsLightThreadRunning());
+    EXPECT_FALSE(device->Driver().IsLightThreadRunning());
 
     // Switched on, it is online within one retry period and connects.
     receiver.SetWirelessDeviceOn(true);
     Loop().AdvanceBy(3000);
     EXPECT_EQ(entry->onlineChanges, std::vector<bool>{true});
-    EXPECT_TRUE(device->IsLightThreadRunning());
+    EXPECT_TRUE(device->Driver().IsLightThreadRunning());
     Loop().AdvanceBy(500);
     EXPECT_EQ(entry->Fired(EntryTimer::kPowerStatus), 1u);  // 50 ms after connecting
     EXPECT_EQ(entry->Fired(EntryTimer::kLightTick), 1u);    // 5 ms after, then every 500 ms
@@ -59,7 +60,7 @@ TEST_F(DeviceThreads, PluggingTheCableKeepsTheObjectAndSwitchesRouteAndLightTick
     device->SetHostLighting(1);
     device->SetLightState(LightInfoRecord{2, 4, 4, 0, 0, 9, 8, 7}); // static
     device->RunLightTick();
-    EXPECT_TRUE(device->ViaReceiver());
+    EXPECT_TRUE(device->Driver().ViaReceiver());
     EXPECT_EQ(device->RunEntryTimer(EntryTimer::kLightTick, true).timers,
               (std::vector<EntryTimerPlan::Start>{{EntryTimer::kLightTick, 500}}));
     EXPECT_TRUE(receiver.LightPackets().empty());
@@ -67,8 +68,8 @@ TEST_F(DeviceThreads, PluggingTheCableKeepsTheObjectAndSwitchesRouteAndLightTick
     SimFirmware& cable = *devices.Plug("mouse");
     const EntryTimerPlan plan = device->SwitchRoute(Entry(4, SimDevices::CommandPath("mouse")));
     EXPECT_EQ(plan, (EntryTimerPlan{true, {{EntryTimer::kConnect, 500}}}));
-    EXPECT_FALSE(device->ViaReceiver());
-    EXPECT_TRUE(device->IsCommandOpen());
+    EXPECT_FALSE(device->Driver().ViaReceiver());
+    EXPECT_TRUE(device->Driver().IsCommandOpen());
     EXPECT_EQ(device->RunEntryTimer(EntryTimer::kLightTick, true).timers,
               (std::vector<EntryTimerPlan::Start>{{EntryTimer::kLightTick, 5}}));
     ASSERT_EQ(cable.LightPackets().size(), 1u);
@@ -78,26 +79,31 @@ TEST_F(DeviceThreads, PluggingTheCableKeepsTheObjectAndSwitchesRouteAndLightTick
     devices.Unplug("mouse");
     EXPECT_EQ(device->SwitchRoute(Entry(6, SimDevices::CommandPath("mouse-receiver"))),
               (EntryTimerPlan{std::nullopt, {{EntryTimer::kLinkWatch, 2000}}}));
-    EXPECT_TRUE(device->ViaReceiver());
+    EXPECT_TRUE(device->Driver().ViaReceiver());
     EXPECT_EQ(LinkChecks(receiver), 1u); // the first try found the link up
 }
 
 TEST_F(DeviceThreads, SettingsChangedOnTheDeviceStartTheReadSettingsTimer)
 {
+    TraceCapture trace;
     SimFirmware& mouse = *devices.Plug("mouse");
-    const std::string notifications = SimDevices::NotificationPath("mouse");
-    ASSERT_TRUE(device->OpenNotificationInterface(Entry(5, notifications)));
-    EXPECT_TRUE(device->IsNotificationListening(false));
+    ASSERT_TRUE(device->OpenNotificationInterface(Entry(5, SimDevices::NotificationPath("mouse"))));
+    EXPECT_TRUE(device->Driver().IsNotificationListening(false));
     ASSERT_TRUE(mouse.ChangeSettingsOnDevice(1, {3}));
     ASSERT_TRUE(Loop().WaitUntil([&] { return window.GetPaintManager().HasTimer(entry, EntryTimer::kReadSettings); }));
     Loop().AdvanceBy(50);
     EXPECT_EQ(entry->Fired(EntryTimer::kReadSettings), 1u);
+    // The line of this event alone, not the one every report gets.
+    EXPECT_TRUE(trace.Contains("接收到自动添加设备的同步信息要求\n"));
 
-    // Another event starts nothing: once the listener has handled it and
-    // waits for the next, and what it passed on has run, no timer is there.
+    // Another event reaches the window and starts nothing.
+    const auto heardEvents = [&] {
+        return std::count_if(window.messages.begin(), window.messages.end(),
+                             [](const auto& message) { return message.id == ui::Msg::DeviceNotification; });
+    };
+    ASSERT_EQ(heardEvents(), 1);
     mouse.PressButton();
-    ASSERT_TRUE(devices.Backend().WaitUntilReaderWaits(notifications, 60s));
-    Loop().RunPending();
+    ASSERT_TRUE(Loop().WaitUntil([&] { return heardEvents() == 2; }));
     EXPECT_FALSE(window.GetPaintManager().HasTimer(entry, EntryTimer::kReadSettings));
 }
 
@@ -105,7 +111,7 @@ TEST_F(DeviceThreads, RemovedDeviceEndsTheBlockedNotificationThreadWhenTheObject
 {
     TraceCapture trace;
     devices.Plug("mouse");
-    auto standalone = std::make_unique<ReceiverAwareDevice>();
+    std::unique_ptr<CKestrelUSBDevice> standalone(MakeDevice<ReceiverAwareDevice>());
     ASSERT_TRUE(standalone->OpenNotificationInterface(Entry(5, SimDevices::NotificationPath("mouse"))));
     ASSERT_TRUE(devices.Backend().WaitUntilReaderWaits(SimDevices::NotificationPath("mouse"), 60s)); // in its read
     devices.Unplug("mouse");
@@ -120,32 +126,32 @@ TEST_F(DeviceThreads, ClosingTheInterfaceEndsAReadWithoutLimit)
     devices.Plug("mouse-receiver");
     const DeviceIdentity receiverEntry = Entry(7, SimDevices::NotificationPath("mouse-receiver"));
     ASSERT_TRUE(device->OpenNotificationInterface(receiverEntry));
-    EXPECT_TRUE(device->IsNotificationOpen(true));
-    EXPECT_FALSE(device->IsNotificationOpen(false));
+    EXPECT_TRUE(device->Driver().IsNotificationOpen(true));
+    EXPECT_FALSE(device->Driver().IsNotificationOpen(false));
     ASSERT_TRUE(devices.Backend().WaitUntilReaderWaits(receiverEntry.devicePath, 60s)); // in its read without limit
     device->CloseNotificationInterface(kKindMouseReceiver);
-    EXPECT_FALSE(device->IsNotificationListening(true));
+    EXPECT_FALSE(device->Driver().IsNotificationListening(true));
     ASSERT_TRUE(device->ReopenNotificationInterface(receiverEntry));
-    EXPECT_TRUE(device->IsNotificationListening(true));
+    EXPECT_TRUE(device->Driver().IsNotificationListening(true));
 }
 
 TEST_F(DeviceThreads, LightThreadStepsWhileTheChannelIsOpenAndStopsOnRequest)
 {
     TraceCapture trace;
     devices.Plug("mouse");
-    device->SetClock([] { return static_cast<uint32_t>(Clock::now().time_since_epoch() / 1ms); });
+    device->Driver().SetClock([] { return static_cast<uint32_t>(Clock::now().time_since_epoch() / 1ms); });
     device->SetLightState(LightInfoRecord{3, 4, 4, 0, 0, 0, 0, 0}); // spectrum, a step every tick
     device->StartLightThread();
     std::this_thread::sleep_for(150ms);
-    EXPECT_EQ(device->Counters().step, 0); // the channel is closed: nothing runs
+    EXPECT_EQ(device->Driver().Counters().step, 0); // the channel is closed: nothing runs
 
     ASSERT_TRUE(device->OpenCommandInterface(Entry(4, SimDevices::CommandPath("mouse"))));
     const auto deadline = Clock::now() + 60s;
-    while (device->Counters().step < 5 && Clock::now() < deadline)
+    while (device->Driver().Counters().step < 5 && Clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
-    EXPECT_GE(device->Counters().step, 5);
-    device->StopLightThread();
-    EXPECT_FALSE(device->IsLightThreadRunning());
+    EXPECT_GE(device->Driver().Counters().step, 5);
+    device->Driver().StopLightThread();
+    EXPECT_FALSE(device->Driver().IsLightThreadRunning());
     EXPECT_TRUE(trace.Contains("MS灯光线程设定退出"));
     EXPECT_TRUE(trace.Contains("线程退出：：对象处于激发状态\n"));
 }
@@ -170,7 +176,7 @@ TEST_F(DeviceThreads, SteadyColourLetsTheLightThreadSleepUntilTheStateChanges)
     device->SetLightState(LightInfoRecord{2, 4, 4, 0, 0, 7, 8, 9});
     EXPECT_EQ(waitFor(2), 2);
     EXPECT_EQ(LedColour::Unpack(device->GetLedColour(0)), (LedColour{7, 8, 9, 255}));
-    device->StopLightThread();
+    device->Driver().StopLightThread();
 }
 
 } // namespace

@@ -54,7 +54,7 @@ TEST_F(LightEngine, MulticolourBreathingMovesRoundTheWheelOnlyAtTheEndOfABreath)
     std::vector<uint8_t> indices;
     for (int tick = 0; tick < 128 * 14; ++tick) {
         Tick();
-        const EffectCounters counters = device->Counters();
+        const EffectCounters counters = device->Driver().Counters();
         const RgbColour expected = kColourWheel[counters.colourIndex];
         const LedColour led = LedColour::Unpack(device->GetLedColour(7));
         ASSERT_EQ((RgbColour{led.red, led.green, led.blue}), expected);
@@ -111,15 +111,15 @@ TEST_F(LightEngine, LedColourOutsideTheFrameChangesNothing)
     EXPECT_EQ(device->GetLedColour(kLeds), 0u);
     std::vector<LedColour> expected(kLeds);
     expected[3] = {0x33, 0x22, 0x11, 0x80};
-    EXPECT_EQ(device->Frame(), expected);
+    EXPECT_EQ(device->Driver().Frame(), expected);
 
     // The same count again still clears the frame and the per-LED records.
     std::vector<LightInfoRecord> records(kLeds);
     records[2].mode = 5;
-    device->SetLedRecords(records);
+    device->Driver().SetLedRecords(records);
     device->SetLedCount(kLeds);
-    EXPECT_EQ(device->Frame(), std::vector<LedColour>(kLeds));
-    EXPECT_EQ(device->LedRecords(), std::vector<LightInfoRecord>(kLeds));
+    EXPECT_EQ(device->Driver().Frame(), std::vector<LedColour>(kLeds));
+    EXPECT_EQ(device->Driver().LedRecords(), std::vector<LightInfoRecord>(kLeds));
 }
 
 TEST_F(LightEngine, FullKeyboardFrameFills510BytesAndGoesOutInChunks)
@@ -131,8 +131,8 @@ TEST_F(LightEngine, FullKeyboardFrameFills510BytesAndGoesOutInChunks)
     device->SetHostLighting(1);
     device->SendLightFrame();
 
-    const auto& buffer = device->FrameSender().Buffer();
-    EXPECT_EQ(device->FrameSender().Length(), 510u);
+    const auto& buffer = device->Driver().FrameSender().Buffer();
+    EXPECT_EQ(device->Driver().FrameSender().Length(), 510u);
     EXPECT_EQ(buffer[507], 254);
     EXPECT_EQ(buffer[508], 127);
     EXPECT_EQ(buffer[509], 168);
@@ -154,7 +154,7 @@ TEST_F(LightEngine, FullKeyboardFrameFills510BytesAndGoesOutInChunks)
     // More LEDs than the buffer holds: the ones past 170 are left out.
     device->SetLedCount(200);
     device->SendLightFrame();
-    EXPECT_EQ(device->FrameSender().Length(), 510u);
+    EXPECT_EQ(device->Driver().FrameSender().Length(), 510u);
 }
 
 TEST_F(LightEngine, StaticColourIsSentOnceAndAgainOnlyWhenItChangesOrFailed)

@@ -76,7 +76,7 @@ public:
 // Also counts the static colour's steps.
 class ReceiverAwareDevice : public CKestrelUSBDevice {
 public:
-    ~ReceiverAwareDevice() override { StopThreads(); }
+    using CKestrelUSBDevice::CKestrelUSBDevice;
     int IsLinkUp() override { return CommandLinkUp(); }
     void EffectStatic() override
     {
@@ -116,18 +116,25 @@ protected:
                                  "</KestrelUSBDevice></VerticalLayout></Window>");
         window.factory = [](std::string_view tag) -> ui::Control* {
             if (tag == "KestrelUSBDevice")
-                return new ReceiverAwareDevice;
+                return MakeDevice<ReceiverAwareDevice>();
             if (tag == "DeviceKeyButton")
                 return new TestLedButton;
             if (tag == "SelectorEntry")
                 return new TestSelectorEntry;
             return nullptr;
         };
+        // As the main window does: device events come from the notification
+        // threads as messages and go to the device on this thread.
+        window.onMessage = [this](ui::MessageId message, ui::WParam, ui::LParam lParam) -> ui::LResult {
+            if (message == ui::Msg::DeviceNotification)
+                device->OnDeviceNotification(static_cast<uint16_t>(lParam));
+            return 1;
+        };
         window.Open(800, 600);
         device = window.FindAs<CKestrelUSBDevice>("device_page");
         entry = window.FindAs<TestSelectorEntry>("entry");
         entry->device = device;
-        device->SetClock([this] { return static_cast<uint32_t>(Loop().NowMs()); });
+        device->Driver().SetClock([this] { return static_cast<uint32_t>(Loop().NowMs()); });
         SetUpLikeMainWindow(0);
     }
     ~DevicePageFixture() override { HidBackendRegistry::SetPlatformBackend(nullptr); }

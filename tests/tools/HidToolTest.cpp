@@ -1,6 +1,7 @@
 #include "sim/SimDescriptors.h"
 #include "tests/device/SysfsFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TempFolder.h"
 #include "tools/hidtool/HidTool.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +108,30 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"StatusFE", {"--sim", "--fault", "status-fe", "info"}, "result=-103\n", 1},
         CommandCase{"WriteFails", {"--sim", "--fault", "write-fails", "read-settings", "0", "1"}, "result=-1\n", 1},
         CommandCase{"WriteSettings", {"--sim", "--device", "keyboard", "write-settings", "0x1a", "0a0b0c"},
-                    "result=1\n"}),
+                    "result=1\n"},
+        CommandCase{"ReadMemoryInfo", {"--sim", "read-memory", "info", "0", "2"}, "result=1\ndata=1f7c\n"},
+        CommandCase{"ReadMemoryKeyTable", {"--sim", "read-memory", "key-table", "3", "3"}, "result=1\ndata=100200\n"},
+        CommandCase{"ReadMemoryMacro", {"--sim", "--device", "keyboard", "read-memory", "macro", "7164", "4"},
+                    "result=1\ndata=00000000\n"},
+        CommandCase{"ReadMemoryPastTheArea", {"--sim", "read-memory", "recoil", "4095", "2"}, "result=0\n"},
+        CommandCase{"ReadMemoryAreaTheProductLacks", {"--sim", "--device", "mousepad", "read-memory", "key-map", "0", "1"},
+                    "result=0\n"}),
     CaseName());
+
+TEST(HidToolState, MemoryWrittenInOneRunIsReadInTheNext)
+{
+    TempFolder state;
+    EXPECT_EQ(RunTool({"--sim", "--state", state.path(), "--device", "keyboard-receiver", "write-settings", "4", "a1b2"})
+                  .out,
+              "result=1\n");
+    // The other route of the same keyboard, in another run.
+    EXPECT_EQ(RunTool({"--sim", "--state", state.path(), "--device", "keyboard", "read-settings", "4", "2"}).out,
+              "result=1\ndata=a1b2\n");
+    EXPECT_EQ(RunTool({"--sim", "--state", state.path(), "--device", "keyboard", "read-memory", "settings", "4", "2"}).out,
+              "result=1\ndata=a1b2\n");
+    // Without the folder the devices start from the factory memory.
+    EXPECT_EQ(RunTool({"--sim", "--device", "keyboard", "read-settings", "4", "2"}).out, "result=1\ndata=0001\n");
+}
 
 TEST(HidToolCommands, UsageErrors)
 {
@@ -118,6 +141,9 @@ TEST(HidToolCommands, UsageErrors)
     EXPECT_EQ(RunTool({"--sim", "write-settings", "0", "abc"}).status, 2);
     EXPECT_EQ(RunTool({"--sim", "read-settings", "0"}).status, 2);
     EXPECT_EQ(RunTool({"info"}).status, 2);
+    EXPECT_EQ(RunTool({"--sim", "read-memory", "status", "0", "1"}).status, 2) << "not an area the device keeps";
+    EXPECT_EQ(RunTool({"--sim", "read-memory", "settings", "0"}).status, 2);
+    EXPECT_EQ(RunTool({"--state", "state", "--path", "/dev/hidraw0", "info"}).status, 2) << "--state is for --sim";
 }
 
 TEST(HidToolCommands, RealPathThatCannotBeOpenedFails)

@@ -1,5 +1,6 @@
 #include "tests/support/TempFolder.h"
 #include "tests/ui_qt/QtTestSupport.h"
+#include "ui/DialogAnswerer.h"
 #include "ui/ResourceManager.h"
 #include "ui/WindowImplBase.h"
 #include "ui/WindowRegistry.h"
@@ -109,6 +110,32 @@ TEST_F(QtWindows, DpiScalesTheWindow)
     ASSERT_TRUE(dialog.ApplyDpi(144));
     EXPECT_EQ(dialog.GetWindowRect().Width(), 300);
     EXPECT_EQ(dialog.GetPaintManager().GetClientSize(), (ui::Size{300, 150}));
+}
+
+// A scripted run answers the file dialogs: they never show (exec() would
+// wait for a user here).
+TEST_F(QtWindows, FileDialogsTakeTheScriptedAnswer)
+{
+    struct Answerer : ui::DialogAnswerer {
+        BoxAnswer AnswerMessageBox(std::string_view) override { return BoxAnswer::Ok; }
+        ui::FileDialogResult AnswerFileDialog(bool save) override
+        {
+            asked.push_back(save);
+            if (save)
+                return {};
+            return {true, "profile.json"};
+        }
+        std::vector<bool> asked;
+    } answerer;
+    ui::DialogAnswerer::Install(&answerer);
+    const std::vector<ui::FileFilter> filters{{"Profile Files(*.json)", "*.json;"}};
+    const ui::FileDialogResult opened = uiqt::Platform().PickOpenFile({}, filters);
+    const ui::FileDialogResult saved = uiqt::Platform().PickSaveFile({}, filters);
+    ui::DialogAnswerer::Install(nullptr);
+    EXPECT_TRUE(opened.accepted);
+    EXPECT_EQ(opened.path, "profile.json");
+    EXPECT_FALSE(saved.accepted);
+    EXPECT_EQ(answerer.asked, (std::vector<bool>{false, true}));
 }
 
 } // namespace

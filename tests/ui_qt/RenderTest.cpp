@@ -303,6 +303,7 @@ TEST(QtFileDialogs, ProgramFiltersBecomeQtFilters)
     EXPECT_EQ(ui::QtFileDialogs::NameFilter({"Profile Files(*.json)", "*.json;"}), "Profile Files (*.json)");
     EXPECT_EQ(ui::QtFileDialogs::NameFilter({"Pictures", "*.png;*.jpg"}), "Pictures (*.png *.jpg)");
     EXPECT_EQ(ui::QtFileDialogs::NameFilter({"All", ""}), "All (*)");
+    EXPECT_EQ(ui::QtFileDialogs::NameFilter({"(*.png)", "*.png"}), "(*.png)");
 }
 
 TEST(QtEventLoop, TasksTimersAndNestedRuns)

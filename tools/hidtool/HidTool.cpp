@@ -8,6 +8,7 @@
 #include "device/catalogue/SupportedDevices.h"
 #include "sim/SimCatalogue.h"
 #include "sim/SimDevices.h"
+#include "sim/SimMemoryDocument.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +19,16 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veltrane-hidtool list [--sysfs DIR] [--sim]\n"
-    "       veltrane-hidtool --sim [--device NAME] [--fault KIND] COMMAND\n"
+    "usage: veltrane-hidtool list [--sysfs DIR] [--sim [--state DIR]]\n"
+    "       veltrane-hidtool --sim [--state DIR] [--device NAME] [--fault KIND] COMMAND\n"
     "       veltrane-hidtool [--sysfs DIR] --path PATH COMMAND\n"
     "NAME: mouse, mouse-receiver, keyboard, keyboard-receiver, mousepad (default mouse)\n"
     "KIND: no-reply, wrong-echo, status-ff, status-fe, device-off, write-fails\n"
-    "COMMAND: info | read-settings OFFSET LENGTH | write-settings OFFSET HEX | read-keys | status | link\n";
+    "COMMAND: info | read-settings OFFSET LENGTH | write-settings OFFSET HEX | read-keys | status | link\n"
+    "         | read-memory AREA OFFSET LENGTH (--sim only: the device's memory as it keeps it)\n"
+    "AREA: info, settings, key-table, key-map, key-colours, macro, recoil\n"
+    "--state DIR: the simulated devices keep their memory in DIR, as --demo does in\n"
+    "             $XDG_STATE_HOME/Veltrane Software/demo/\n";
 
 // Whether the catalogue lists the product as a wireless receiver: its channel
 // goes through the receiver route.
@@ -50,9 +55,9 @@ public:
         HidBackendRegistry::SetPlatformBackend(CreatePlatformHidBackend(root, "/dev"));
         replacedPlatform_ = true;
     }
-    SimDevices& UseSimulatedProducts()
+    SimDevices& UseSimulatedProducts(const std::string& stateFolder)
     {
-        sim_ = std::make_unique<SimDevices>();
+        sim_ = std::make_unique<SimDevices>(stateFolder);
         for (const SimProductInfo& product : SimCatalogue::Products()) {
             if (product.kind == kKindHeadset)
                 sim_->PlugHeadset();
@@ -181,6 +186,22 @@ std::optional<int> RunCommand(DeviceProtocol& channel, const std::vector<std::st
     return std::nullopt;
 }
 
+// Reads a kept area of a simulated device's memory, which the protocol
+// cannot always reach (macro and recoil memory are write-only); false for a
+// usage error.
+bool ReadMemory(SimFirmware& firmware, const std::vector<std::string>& words, std::ostream& out)
+{
+    const SimMemoryDocument::Area* area = SimMemoryDocument::FindArea(words[1]);
+    const auto offset = Number(words[2], 0xFFFFFF);
+    const auto length = Number(words[3], 0xFFFFFF);
+    if (!area || !offset || !length)
+        return false;
+    std::vector<uint8_t> data(*length);
+    const bool inside = firmware.Memory().Read(area->region, *offset, *length, data.data());
+    PrintResult(out, inside ? kResultOk : 0, data.data(), data.size());
+    return true;
+}
+
 bool ApplyFault(SimFirmware& firmware, const std::string& kind)
 {
     static const std::map<std::string, SimFaultKind> kinds = {
@@ -209,6 +230,7 @@ int HidTool::Run(const std::vector<std::string>& args, std::ostream& out, std::o
     std::string device = "mouse";
     std::string fault;
     std::string path;
+    std::string state;
     std::vector<std::string> words;
     for (size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
@@ -220,6 +242,8 @@ int HidTool::Run(const std::vector<std::string>& args, std::ostream& out, std::o
             device = args[++i];
         } else if (args[i] == "--fault" && hasValue) {
             fault = args[++i];
+        } else if (args[i] == "--state" && hasValue) {
+            state = args[++i];
         } else if (args[i] == "--path" && hasValue) {
             path = args[++i];
         } else if (args[i].rfind("--", 0) == 0) {
@@ -233,9 +257,13 @@ int HidTool::Run(const std::vector<std::string>& args, std::ostream& out, std::o
         err << kUsage;
         return 2;
     }
+    if (!state.empty() && !sim) {
+        err << kUsage;
+        return 2;
+    }
     if (words[0] == "list" && words.size() == 1 && path.empty() && fault.empty()) {
         if (sim)
-            scope.UseSimulatedProducts();
+            scope.UseSimulatedProducts(state);
         return List(out);
     }
     if (sim == !path.empty()) { // exactly one of the two
@@ -250,10 +278,17 @@ int HidTool::Run(const std::vector<std::string>& args, std::ostream& out, std::o
             err << kUsage;
             return 2;
         }
-        SimDevices& devices = scope.UseSimulatedProducts();
+        SimDevices& devices = scope.UseSimulatedProducts(state);
         if (!fault.empty() && !ApplyFault(*devices.Firmware(device), fault)) {
             err << kUsage;
             return 2;
+        }
+        if (words[0] == "read-memory") {
+            if (words.size() != 4 || !ReadMemory(*devices.Firmware(device), words, out)) {
+                err << kUsage;
+                return 2;
+            }
+            return 0;
         }
         path = SimDevices::CommandPath(device);
         viaReceiver = product->viaReceiver;

@@ -1,5 +1,6 @@
 #include "ui/qt/QtFileDialogs.h"
 
+#include "ui/DialogAnswerer.h"
 #include "ui/WindowImplBase.h"
 #include "ui/WindowRegistry.h"
 #include "ui/qt/QtWindowHost.h"
@@ -21,6 +22,9 @@ QWidget* OwnerWidget(WindowHandle owner)
 
 FileDialogResult Run(WindowHandle owner, const std::vector<FileFilter>& filters, bool save)
 {
+    // A scripted run answers for the user; the dialog never shows.
+    if (DialogAnswerer* answerer = DialogAnswerer::Current())
+        return answerer->AnswerFileDialog(save);
     QFileDialog dialog(OwnerWidget(owner));
     QStringList names;
     for (const FileFilter& filter : filters)
@@ -69,7 +73,9 @@ std::string QtFileDialogs::NameFilter(const FileFilter& filter)
         start = end + 1;
     }
     // Assigning "*" here trips GCC 12's -Wrestrict at -O2 (a false alarm).
-    return description + " (" + (patterns.empty() ? std::string("*") : patterns) + ")";
+    const std::string list = "(" + (patterns.empty() ? std::string("*") : patterns) + ")";
+    // "(*.png)" alone names its patterns only.
+    return description.empty() ? list : description + " " + list;
 }
 
 FileDialogResult QtFileDialogs::PickOpen(WindowHandle owner, const std::vector<FileFilter>& filters)

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One line of a script as the parser understood it (see README, "Scripted
+// runs", for the format).
+enum class ScriptCommand {
+    Wait,
+    WaitFor,
+    Click,
+    Select,
+    Unselect,
+    Value,
+    Text,
+    Item,
+    Key,
+    Answer,
+    File,
+    Expect,
+    Screenshot,
+    Quit,
+};
+
+// What an expectation or a wait-for looks at.
+enum class ScriptCondition { Visible, Hidden, Enabled, Disabled, Text, Value, Selected, Item };
+
+// A control by name: the K-th of that name in layout order when K > 0, else
+// the visible one (the first when none is).
+struct ScriptControlRef {
+    std::string name;
+    int ordinal = 0;
+
+    // As written in the script: "name" or "name#K".
+    std::string Spelled() const { return ordinal > 0 ? name + "#" + std::to_string(ordinal) : name; }
+};
+
+// A key press: the toolkit's virtual key, its modifiers and the character
+// it types (empty when it types none).
+struct ScriptKeyStroke {
+    int key = 0;
+    uint32_t modifiers = 0;
+    std::string text;
+};
+
+struct ScriptLine {
+    int lineNumber = 0;   // 1-based line of the file
+    std::string source;   // the line as written, without surrounding blanks
+    ScriptCommand command = ScriptCommand::Wait;
+    ScriptControlRef control;
+    ScriptCondition condition = ScriptCondition::Visible; // Expect, WaitFor
+    // wait: milliseconds; wait-for: its limit; value / expect-value: N;
+    // item / expect-item: the row.
+    int value = 0;
+    // text / expect-text / wait-for text: the text; screenshot and file: the
+    // path; answer: the answer word.
+    std::string text;
+    bool cancel = false; // file cancel
+    ScriptKeyStroke key;
+};
+
+// A parsed script: its lines, or the first line that could not be parsed.
+struct ParsedScript {
+    std::vector<ScriptLine> lines;
+    int errorLine = 0; // 0: every line parsed
+    std::string errorSource;
+    std::string error;
+
+    bool Ok() const { return errorLine == 0; }
+};

@@ -1,0 +1,334 @@
+#include "app/script/ScriptParser.h"
+
+#include "app/script/ScriptKeyNames.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+struct CommandForm {
+    std::string_view name;
+    ScriptCommand command;
+    ScriptCondition condition;
+    std::string_view usage;
+};
+
+constexpr std::array<CommandForm, 21> kForms = {{
+    {"wait", ScriptCommand::Wait, ScriptCondition::Visible, "wait MS"},
+    {"wait-for", ScriptCommand::WaitFor, ScriptCondition::Visible,
+     "wait-for NAME visible|hidden|enabled|disabled [MS] or wait-for NAME text TEXT [MS]"},
+    {"click", ScriptCommand::Click, ScriptCondition::Visible, "click NAME"},
+    {"select", ScriptCommand::Select, ScriptCondition::Visible, "select NAME"},
+    {"unselect", ScriptCommand::Unselect, ScriptCondition::Visible, "unselect NAME"},
+    {"value", ScriptCommand::Value, ScriptCondition::Visible, "value NAME N"},
+    {"text", ScriptCommand::Text, ScriptCondition::Visible, "text NAME TEXT"},
+    {"item", ScriptCommand::Item, ScriptCondition::Visible, "item NAME INDEX"},
+    {"key", ScriptCommand::Key, ScriptCondition::Visible, "key NAME KEYNAME"},
+    {"answer", ScriptCommand::Answer, ScriptCondition::Visible, "answer yes|no|ok|cancel"},
+    {"file", ScriptCommand::File, ScriptCondition::Visible, "file PATH|cancel"},
+    {"expect-visible", ScriptCommand::Expect, ScriptCondition::Visible, "expect-visible NAME"},
+    {"expect-hidden", ScriptCommand::Expect, ScriptCondition::Hidden, "expect-hidden NAME"},
+    {"expect-enabled", ScriptCommand::Expect, ScriptCondition::Enabled, "expect-enabled NAME"},
+    {"expect-disabled", ScriptCommand::Expect, ScriptCondition::Disabled, "expect-disabled NAME"},
+    {"expect-text", ScriptCommand::Expect, ScriptCondition::Text, "expect-text NAME TEXT"},
+    {"expect-value", ScriptCommand::Expect, ScriptCondition::Value, "expect-value NAME N"},
+    {"expect-selected", ScriptCommand::Expect, ScriptCondition::Selected, "expect-selected NAME"},
+    {"expect-item", ScriptCommand::Expect, ScriptCondition::Item, "expect-item NAME INDEX"},
+    {"screenshot", ScriptCommand::Screenshot, ScriptCondition::Visible, "screenshot FILE"},
+    {"quit", ScriptCommand::Quit, ScriptCondition::Visible, "quit"},
+}};
+
+constexpr std::array<std::pair<std::string_view, ScriptCondition>, 4> kStates = {{
+    {"visible", ScriptCondition::Visible},
+    {"hidden", ScriptCondition::Hidden},
+    {"enabled", ScriptCondition::Enabled},
+    {"disabled", ScriptCondition::Disabled},
+}};
+
+constexpr int kDefaultWaitForMs = 5000;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Splits a line into words and quoted texts.
+bool Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& error)
+{
+    size_t at = 0;
+    while (true) {
+        while (at < line.size() && IsBlank(line[at]))
+            ++at;
+        if (at == line.size())
+            return true;
+        Token token;
+        if (line[at] == '"') {
+            token.quoted = true;
+            ++at;
+            bool closed = false;
+            while (at < line.size() && !closed) {
+                const char c = line[at++];
+                if (c == '"') {
+                    closed = true;
+                } else if (c == '\\') {
+                    if (at == line.size() || (line[at] != '"' && line[at] != '\\')) {
+                        error = "only \\\" and \\\\ may follow a backslash in quotes";
+                        return false;
+                    }
+                    token.text += line[at++];
+                } else {
+                    token.text += c;
+                }
+            }
+            if (!closed) {
+                error = "a quoted text is not closed";
+                return false;
+            }
+            if (at < line.size() && !IsBlank(line[at])) {
+                error = "a blank must follow a quoted text";
+                return false;
+            }
+        } else {
+            while (at < line.size() && !IsBlank(line[at])) {
+                if (line[at] == '"') {
+                    error = "a quote inside a word (a quoted text starts a word)";
+                    return false;
+                }
+                token.text += line[at++];
+            }
+        }
+        tokens.push_back(std::move(token));
+    }
+}
+
+std::optional<int> Integer(const Token& token, int least)
+{
+    if (token.quoted || token.text.empty())
+        return std::nullopt;
+    int value = 0;
+    const char* begin = token.text.data();
+    const char* end = begin + token.text.size();
+    const auto [stop, failure] = std::from_chars(begin, end, value);
+    if (failure != std::errc() || stop != end || value < least)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<ScriptControlRef> ControlRef(const Token& token, std::string& error)
+{
+    if (token.quoted || token.text.empty())
+        return std::nullopt;
+    ScriptControlRef ref{token.text, 0};
+    const size_t hash = token.text.rfind('#');
+    if (hash == std::string::npos || hash + 1 == token.text.size())
+        return ref;
+    const std::string_view count = std::string_view(token.text).substr(hash + 1);
+    if (count.find_first_not_of("0123456789") != std::string_view::npos)
+        return ref;
+    const auto ordinal = Integer(Token{std::string(count), false}, 1);
+    if (!ordinal || hash == 0) {
+        error = "in NAME#K, K counts the controls of that name from 1";
+        return std::nullopt;
+    }
+    ref.name = token.text.substr(0, hash);
+    ref.ordinal = *ordinal;
+    return ref;
+}
+
+const CommandForm* FindForm(std::string_view name)
+{
+    for (const CommandForm& form : kForms)
+        if (form.name == name)
+            return &form;
+    return nullptr;
+}
+
+// Fills the line from the words after the command; false with `error` set
+// when they do not fit its form.
+bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, ScriptLine& line, std::string& error)
+{
+    auto control = [&](size_t index) {
+        const auto ref = ControlRef(args[index], error);
+        if (ref)
+            line.control = *ref;
+        return ref.has_value();
+    };
+    switch (form.command) {
+    case ScriptCommand::Wait: {
+        const auto ms = args.size() == 1 ? Integer(args[0], 0) : std::nullopt;
+        line.value = ms.value_or(0);
+        return ms.has_value();
+    }
+    case ScriptCommand::WaitFor: {
+        if (args.size() < 2 || !control(0) || args[1].quoted)
+            return false;
+        size_t next = 2;
+        if (args[1].text == "text") {
+            if (args.size() < 3)
+                return false;
+            line.condition = ScriptCondition::Text;
+            line.text = args[2].text;
+            next = 3;
+        } else {
+            const auto* state = std::find_if(kStates.begin(), kStates.end(),
+                                             [&](const auto& known) { return known.first == args[1].text; });
+            if (state == kStates.end())
+                return false;
+            line.condition = state->second;
+        }
+        line.value = kDefaultWaitForMs;
+        if (args.size() == next)
+            return true;
+        const auto ms = args.size() == next + 1 ? Integer(args[next], 0) : std::nullopt;
+        line.value = ms.value_or(0);
+        return ms.has_value();
+    }
+    case ScriptCommand::Click:
+    case ScriptCommand::Select:
+    case ScriptCommand::Unselect:
+        return args.size() == 1 && control(0);
+    case ScriptCommand::Value:
+    case ScriptCommand::Item: {
+        if (args.size() != 2 || !control(0))
+            return false;
+        const auto number = Integer(args[1], form.command == ScriptCommand::Item ? 0 : INT32_MIN);
+        line.value = number.value_or(0);
+        return number.has_value();
+    }
+    case ScriptCommand::Text:
+        if (args.size() != 2 || !control(0))
+            return false;
+        line.text = args[1].text;
+        return true;
+    case ScriptCommand::Key: {
+        if (args.size() != 2 || !control(0) || args[1].quoted)
+            return false;
+        const auto stroke = ScriptKeyNames::Parse(args[1].text);
+        if (!stroke) {
+            error = "\"" + args[1].text + "\" is no key name (A, F5, Return, Ctrl+C, ...)";
+            return false;
+        }
+        line.key = *stroke;
+        return true;
+    }
+    case ScriptCommand::Answer: {
+        if (args.size() != 1 || args[0].quoted)
+            return false;
+        const std::string& word = args[0].text;
+        line.text = word;
+        return word == "yes" || word == "no" || word == "ok" || word == "cancel";
+    }
+    case ScriptCommand::File:
+        if (args.size() != 1 || args[0].text.empty())
+            return false;
+        line.cancel = !args[0].quoted && args[0].text == "cancel";
+        line.text = args[0].text;
+        return true;
+    case ScriptCommand::Expect:
+        if (form.condition == ScriptCondition::Text) {
+            if (args.size() != 2 || !control(0))
+                return false;
+            line.text = args[1].text;
+            return true;
+        }
+        if (form.condition == ScriptCondition::Value || form.condition == ScriptCondition::Item) {
+            if (args.size() != 2 || !control(0))
+                return false;
+            const auto number = Integer(args[1], form.condition == ScriptCondition::Item ? 0 : INT32_MIN);
+            line.value = number.value_or(0);
+            return number.has_value();
+        }
+        return args.size() == 1 && control(0);
+    case ScriptCommand::Screenshot:
+        if (args.size() != 1 || args[0].text.empty())
+            return false;
+        line.text = args[0].text;
+        return true;
+    case ScriptCommand::Quit:
+        return args.empty();
+    }
+    return false;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (IsBlank(text.front()) || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+std::string_view ScriptParser::Usage(std::string_view command)
+{
+    const CommandForm* form = FindForm(command);
+    return form ? form->usage : std::string_view();
+}
+
+ScriptParser::Result ScriptParser::ParseLine(std::string_view source, int lineNumber, ScriptLine& line,
+                                             std::string& error)
+{
+    const std::string_view text = Trimmed(source);
+    if (text.empty() || text.front() == '#')
+        return Result::Nothing;
+    std::vector<Token> tokens;
+    if (!Tokenize(text, tokens, error))
+        return Result::Error;
+    const CommandForm* form = tokens.front().quoted ? nullptr : FindForm(tokens.front().text);
+    if (!form) {
+        error = "unknown command \"" + tokens.front().text + "\"";
+        return Result::Error;
+    }
+    line = ScriptLine{};
+    line.lineNumber = lineNumber;
+    line.source = std::string(text);
+    line.command = form->command;
+    line.condition = form->condition;
+    const std::vector<Token> args(tokens.begin() + 1, tokens.end());
+    if (!ReadArguments(*form, args, line, error)) {
+        if (error.empty())
+            error = "expected: " + std::string(form->usage);
+        return Result::Error;
+    }
+    return Result::Line;
+}
+
+ParsedScript ScriptParser::Parse(std::string_view text)
+{
+    ParsedScript script;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    int number = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view source = text.substr(start, end - start);
+        ++number;
+        ScriptLine line;
+        std::string error;
+        switch (ParseLine(source, number, line, error)) {
+        case Result::Line:
+            script.lines.push_back(std::move(line));
+            break;
+        case Result::Nothing:
+            break;
+        case Result::Error:
+            script.lines.clear();
+            script.errorLine = number;
+            script.errorSource = std::string(Trimmed(source));
+            script.error = error;
+            return script;
+        }
+        start = end + 1;
+    }
+    return script;
+}

@@ -1,0 +1,309 @@
+#include "app/script/ScriptPlayer.h"
+
+#include "app/script/ScriptChecks.h"
+#include "ui/Option.h"
+#include "ui/PaintManager.h"
+#include "ui/Platform.h"
+#include "ui/WindowImplBase.h"
+#include "ui/WindowRegistry.h"
+
+#include <filesystem>
+
+namespace {
+
+ui::EventLoop* Loop()
+{
+    ui::Platform* platform = ui::Platform::Current();
+    return platform ? &platform->Loop() : nullptr;
+}
+
+ui::DialogAnswerer::BoxAnswer BoxAnswerOf(const std::string& word)
+{
+    if (word == "yes")
+        return ui::DialogAnswerer::BoxAnswer::Yes;
+    if (word == "no")
+        return ui::DialogAnswerer::BoxAnswer::No;
+    if (word == "ok")
+        return ui::DialogAnswerer::BoxAnswer::Ok;
+    return ui::DialogAnswerer::BoxAnswer::Cancel;
+}
+
+} // namespace
+
+ScriptPlayer::ScriptPlayer(std::string scriptName, std::vector<ScriptLine> lines, Services services)
+    : scriptName_(std::move(scriptName)), lines_(std::move(lines)), services_(std::move(services)),
+      locator_(services_.mainWindow)
+{
+}
+
+ScriptPlayer::~ScriptPlayer()
+{
+    StopTimers();
+    if (ui::DialogAnswerer::Current() == this)
+        ui::DialogAnswerer::Install(nullptr);
+}
+
+void ScriptPlayer::Start()
+{
+    ui::EventLoop* loop = Loop();
+    if (started_ || !loop)
+        return;
+    started_ = true;
+    ui::DialogAnswerer::Install(this);
+    const uint64_t since = loop->NowMs();
+    After(0, [this, since] { WaitForWindow(since); });
+}
+
+void ScriptPlayer::After(uint32_t ms, std::function<void()> step)
+{
+    ui::EventLoop* loop = Loop();
+    if (!loop)
+        return;
+    // A timer of its own for every step: a step that runs a nested loop (a
+    // modal window) does not keep the next step from running inside it.
+    auto id = std::make_shared<ui::EventLoop::TimerId>(0);
+    *id = loop->StartTimer(ms, [this, id, step = std::move(step)] {
+        Loop()->StopTimer(*id);
+        std::erase(timers_, *id);
+        step();
+    });
+    timers_.push_back(*id);
+}
+
+void ScriptPlayer::StopTimers()
+{
+    if (ui::EventLoop* loop = Loop())
+        for (ui::EventLoop::TimerId id : timers_)
+            loop->StopTimer(id);
+    timers_.clear();
+}
+
+void ScriptPlayer::WaitForWindow(uint64_t since)
+{
+    if (finished_)
+        return;
+    ui::WindowImplBase* window = ui::WindowRegistry::Instance().Find(services_.mainWindow);
+    if (!window) {
+        Fail(nullptr, "the main window is gone before the script started");
+        return;
+    }
+    if (window->IsVisible() && window->GetPaintManager().HasPainted()) {
+        windowUp_ = true;
+        After(0, [this] { RunNextLine(); });
+        return;
+    }
+    if (Loop()->NowMs() - since >= kWindowLimitMs) {
+        Fail(nullptr, "the main window did not appear within " + std::to_string(kWindowLimitMs / 1000) + " s");
+        return;
+    }
+    After(kPollMs, [this, since] { WaitForWindow(since); });
+}
+
+void ScriptPlayer::LineDone()
+{
+    lineDone_ = true;
+    if (!finished_)
+        After(0, [this] { RunNextLine(); });
+}
+
+void ScriptPlayer::RunNextLine()
+{
+    if (finished_)
+        return;
+    if (next_ == lines_.size()) {
+        Finish();
+        return;
+    }
+    const ScriptLine& line = lines_[next_++];
+    current_ = &line;
+    lineDone_ = false;
+    switch (line.command) {
+    case ScriptCommand::Wait:
+        After(static_cast<uint32_t>(line.value), [this] { LineDone(); });
+        return;
+    case ScriptCommand::WaitFor:
+        PollWaitFor(line, Loop()->NowMs() + static_cast<uint64_t>(line.value));
+        return;
+    case ScriptCommand::Quit:
+        lineDone_ = true;
+        Finish();
+        return;
+    default:
+        break;
+    }
+    const ScriptOutcome outcome = Perform(line);
+    // A message box or dialog without an answer may have failed the run meanwhile.
+    if (finished_)
+        return;
+    if (!outcome.ok) {
+        Fail(&line, outcome.found);
+        return;
+    }
+    LineDone();
+}
+
+ScriptOutcome ScriptPlayer::Perform(const ScriptLine& line)
+{
+    switch (line.command) {
+    case ScriptCommand::Answer:
+        boxAnswers_.push_back({&line, BoxAnswerOf(line.text)});
+        return {};
+    case ScriptCommand::File: {
+        ui::FileDialogResult answer;
+        if (!line.cancel) {
+            std::error_code ignored;
+            answer = {true, std::filesystem::absolute(line.text, ignored).string()};
+        }
+        fileAnswers_.push_back({&line, answer});
+        return {};
+    }
+    case ScriptCommand::Screenshot:
+        if (!services_.screenshot || !services_.screenshot(line.text))
+            return ScriptOutcome::Fail(line.text + " cannot be written");
+        return {};
+    case ScriptCommand::Expect:
+        return CheckNow(line);
+    default:
+        break;
+    }
+    const ScriptControlLocator::Match match = locator_.Find(line.control);
+    if (!match.control)
+        return ScriptOutcome::Fail(match.problem);
+    ui::Control& control = *match.control;
+    const std::string label = line.control.Spelled();
+    switch (line.command) {
+    case ScriptCommand::Click:
+        return ScriptActions::Click(control, label);
+    case ScriptCommand::Select:
+    case ScriptCommand::Unselect:
+        return Select(line, control, line.command == ScriptCommand::Select);
+    case ScriptCommand::Value:
+        return ScriptActions::SetValue(control, label, line.value);
+    case ScriptCommand::Text:
+        return ScriptActions::TypeText(control, label, line.text);
+    case ScriptCommand::Item:
+        return ScriptActions::ChooseItem(control, label, line.value);
+    case ScriptCommand::Key:
+        return ScriptActions::PressKey(control, label, line.key);
+    default:
+        return ScriptOutcome::Fail("a command the player does not know");
+    }
+}
+
+ScriptOutcome ScriptPlayer::Select(const ScriptLine& line, ui::Control& control, bool selected)
+{
+    const std::string label = line.control.Spelled();
+    auto* option = dynamic_cast<ui::Option*>(&control);
+    if (!option)
+        return ScriptOutcome::Fail(label + " is no option or check box");
+    if (option->IsSelected() == selected)
+        return {};
+    ScriptOutcome clicked = ScriptActions::Click(control, label);
+    if (!clicked.ok)
+        return clicked;
+    if (!locator_.StillThere(option, line.control.name))
+        return ScriptOutcome::Fail(label + " is gone after the click");
+    if (option->IsSelected() != selected)
+        return ScriptOutcome::Fail(label + (selected ? " stays unselected" : " stays selected") + " when clicked");
+    return {};
+}
+
+ScriptOutcome ScriptPlayer::CheckNow(const ScriptLine& line)
+{
+    const ScriptControlLocator::Match match = locator_.Find(line.control);
+    if (!match.control)
+        return ScriptOutcome::Fail(match.problem);
+    return ScriptChecks::Check(line, *match.control, line.control.Spelled());
+}
+
+void ScriptPlayer::PollWaitFor(const ScriptLine& line, uint64_t deadline)
+{
+    if (finished_)
+        return;
+    const ScriptOutcome outcome = CheckNow(line);
+    if (outcome.ok) {
+        LineDone();
+        return;
+    }
+    if (Loop()->NowMs() >= deadline) {
+        Fail(&line, "after " + std::to_string(line.value) + " ms, " + outcome.found);
+        return;
+    }
+    After(kPollMs, [this, &line, deadline] { PollWaitFor(line, deadline); });
+}
+
+ui::DialogAnswerer::BoxAnswer ScriptPlayer::AnswerMessageBox(std::string_view text)
+{
+    if (boxAnswers_.empty()) {
+        Fail(current_, "a message box appeared without a prepared answer: \"" + std::string(text) + "\"");
+        return BoxAnswer::Cancel;
+    }
+    const BoxAnswer answer = boxAnswers_.front().answer;
+    boxAnswers_.pop_front();
+    return answer;
+}
+
+ui::FileDialogResult ScriptPlayer::AnswerFileDialog(bool save)
+{
+    if (fileAnswers_.empty()) {
+        Fail(current_, std::string("a file dialog (") + (save ? "save" : "open") +
+                           ") appeared without a prepared answer");
+        return {};
+    }
+    const ui::FileDialogResult answer = fileAnswers_.front().answer;
+    fileAnswers_.pop_front();
+    return answer;
+}
+
+void ScriptPlayer::Fail(const ScriptLine* line, const std::string& found)
+{
+    if (finished_)
+        return;
+    failed_ = true;
+    if (services_.report) {
+        std::string text = scriptName_ + ":";
+        if (line)
+            text += std::to_string(line->lineNumber) + ": " + line->source + "\n  found: " + found;
+        else
+            text += " " + found;
+        services_.report(text);
+    }
+    Finish();
+}
+
+void ScriptPlayer::Finish()
+{
+    if (finished_)
+        return;
+    // An answer nothing asked for means the box the script expected never came.
+    if (!failed_ && !boxAnswers_.empty()) {
+        Fail(boxAnswers_.front().line, "no message box asked for this answer");
+        return;
+    }
+    if (!failed_ && !fileAnswers_.empty()) {
+        Fail(fileAnswers_.front().line, "no file dialog asked for this answer");
+        return;
+    }
+    finished_ = true;
+    StopTimers();
+    if (ui::DialogAnswerer::Current() == this)
+        ui::DialogAnswerer::Install(nullptr);
+    if (services_.endProgram)
+        services_.endProgram();
+}
+
+void ScriptPlayer::ProgramEnded()
+{
+    if (finished_)
+        return;
+    // Nothing can run any more.
+    services_.endProgram = nullptr;
+    if (!windowUp_)
+        Fail(nullptr, "the program ended before its main window appeared");
+    else if (current_ && !lineDone_)
+        Fail(current_, "the program ended while this line ran");
+    else if (next_ < lines_.size())
+        Fail(&lines_[next_], "the program ended before this line ran");
+    else
+        Finish();
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "base/StopEvent.h"
+#include "device/catalogue/DeviceIdentity.h"
+#include "device/driver/DeviceChannels.h"
+#include "device/light/LightEffects.h"
+#include "device/light/KeyEffectState.h"
+#include "device/light/LedColour.h"
+#include "device/light/LightFrameSender.h"
+#include "device/light/LightInfoRecord.h"
+#include "device/light/LightListPlayer.h"
+#include "device/light/LightThread.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+// The driver side of one device object: its identity, the command and
+// notification channels with their threads, the light state, the LED frame
+// and its records, and the light thread. It knows no toolkit; the device's
+// page owns it and tells it what to run on its threads.
+//
+// Threads: the UI thread calls everything unless noted. The light thread runs
+// the tick handler the page gave it under the light lock; effects reach the
+// light data through the *Locked accessors while they hold that lock. The
+// destructor stops every thread before any member goes.
+class DeviceDriver {
+public:
+    DeviceDriver();
+    ~DeviceDriver();
+    DeviceDriver(const DeviceDriver&) = delete;
+    DeviceDriver& operator=(const DeviceDriver&) = delete;
+
+    // Identity: the catalogue row of the device's command interface, set by
+    // the main window. Kind() and Role() answer from it.
+    void SetIdentity(const DeviceIdentity& identity) { identity_ = identity; }
+    const DeviceIdentity& Identity() const { return identity_; }
+    int Kind() const { return identity_.kind; }
+    int Role() const { return identity_.role; }
+
+    // Command interface: opens `entry`'s path on the route of its kind (the
+    // receiver for kinds 6 and 9) for reading and writing.
+    bool OpenCommandInterface(const DeviceIdentity& entry);
+    void CloseCommandInterface();
+    // Closes both routes and opens `entry`'s; true when that open succeeded.
+    bool SwitchCommandInterface(const DeviceIdentity& entry);
+    DeviceProtocol& CommandChannel() { return channels_.Command(); }
+    bool IsCommandOpen() const { return channels_.IsCommandOpen(); }
+    bool ViaReceiver() const { return channels_.ViaReceiver(); }
+    // The interface the command channel last opened.
+    const DeviceIdentity& CommandInterface() const { return commandInterface_; }
+    // Opened, routed through the receiver and answering.
+    bool CommandLinkUp();
+
+    // Notification interfaces (direct for kinds 1, 2, 3; receiver for 6, 9),
+    // each with its listener thread calling `handler` with each device event.
+    bool OpenNotificationInterface(const DeviceIdentity& entry, NotificationListener::Handler handler,
+                                   std::string exitLine);
+    void CloseNotificationInterface(int kind);
+    bool IsNotificationOpen(bool receiver) const { return channels_.IsNotificationOpen(receiver); }
+    bool IsNotificationListening(bool receiver) const { return channels_.IsListening(receiver); }
+
+    // The LED frame and the per-LED records, resized and zeroed (even when
+    // the count is unchanged).
+    void SetLedCount(size_t count);
+    size_t LedCount() const;
+    LightInfoRecord LightState() const;
+    void SetLightState(const LightInfoRecord& record);
+    EffectCounters Counters() const;
+    std::vector<LedColour> Frame() const;
+    // value: red in the low byte, then green, blue, intensity; an index
+    // outside the frame changes nothing and reads 0.
+    void SetLedColour(int index, uint32_t value);
+    uint32_t GetLedColour(int index) const;
+    std::vector<LightInfoRecord> LedRecords() const;
+    void SetLedRecords(std::vector<LightInfoRecord> records);
+    KeyEffectState KeyEffects() const;
+    // Runs `change` on the per-key effect state under the light lock.
+    void ChangeKeyEffects(const std::function<void(KeyEffectState&)>& change);
+    LightListPlayer& LightList() { return lightList_; }
+
+    // The main window's lighting-control switch: while 0 no frame is sent;
+    // switching it on makes the keyboard on its cable take host lighting.
+    void SetHostLighting(int state);
+    int HostLighting() const { return hostLighting_; }
+
+    // The frame as the light tick sends it: copied under the light lock into
+    // a buffer sized with the frame, so the tick allocates nothing.
+    std::span<const LedColour> CopyFrame();
+    // Encodes `frame` and sends it on the direct route when it changed or
+    // its resend is due.
+    void SendFrame(std::span<const LedColour> frame);
+    const LightFrameSender& FrameSender() const { return frameSender_; }
+
+    // The millisecond clock of blinking and of the pause after a failed frame.
+    void SetClock(std::function<uint32_t()> clock) { clock_ = std::move(clock); }
+    uint32_t NowMs() const { return clock_(); }
+
+    // The light thread runs `tick` once per light tick while the command
+    // channel is open (an existing thread is stopped first); `tick` answers
+    // whether the frame stays as it is until WakeLightThread.
+    void StartLightThread(LightThread::TickHandler tick, std::string exitLine);
+    void StopLightThread();
+    bool IsLightThreadRunning() const { return lightThread_.IsRunning(); }
+    // Wakes a light thread that sleeps on a steady frame; whatever changes
+    // the light state or the frame calls it.
+    void WakeLightThread() { lightWake_->Set(); }
+    // Stops the light thread and both notification threads.
+    void StopThreads();
+
+    // For the effects, with the light lock held.
+    std::recursive_mutex& LightLock() const { return lightLock_; }
+    std::span<LedColour> FrameLocked() { return frame_; }
+    LightInfoRecord& StateLocked() { return lightState_; }
+    EffectCounters& CountersLocked() { return counters_; }
+    KeyEffectState& KeyEffectsLocked() { return keyEffects_; }
+    // Ticks since the current mode last stepped (at most 255).
+    int& TickCountLocked() { return tickCount_; }
+
+private:
+    DeviceIdentity identity_;
+    DeviceIdentity commandInterface_;
+    DeviceChannels channels_;
+
+    mutable std::recursive_mutex lightLock_;
+    std::vector<LedColour> frame_;
+    LightInfoRecord lightState_;
+    EffectCounters counters_;
+    int tickCount_ = 0;
+    KeyEffectState keyEffects_;
+    std::vector<LedColour> frameCopy_;
+    mutable std::mutex ledRecordsLock_;
+    std::vector<LightInfoRecord> ledRecords_;
+    LightListPlayer lightList_;
+    LightFrameSender frameSender_;
+    int hostLighting_ = 0;
+    std::function<uint32_t()> clock_;
+
+    std::shared_ptr<StopEvent> lightWake_ = std::make_shared<StopEvent>();
+    // Last: destroyed first, after the destructor has stopped it.
+    LightThread lightThread_;
+};

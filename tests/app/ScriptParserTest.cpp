@@ -1,0 +1,213 @@
+#include "app/script/ScriptKeyNames.h"
+#include "app/script/ScriptParser.h"
+#include "tests/support/CaseName.h"
+#include "ui/Messages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Command = ScriptCommand;
+using Condition = ScriptCondition;
+
+struct GoodLine {
+    const char* name;
+    const char* source;
+    Command command;
+    std::string control;
+    int ordinal;
+    Condition condition;
+    int value;
+    std::string text;
+};
+
+class ScriptParserGood : public ::testing::TestWithParam<GoodLine> {};
+
+TEST_P(ScriptParserGood, ReadsTheLine)
+{
+    const GoodLine& want = GetParam();
+    ScriptLine line;
+    std::string error;
+    ASSERT_EQ(ScriptParser::ParseLine(want.source, 7, line, error), ScriptParser::Result::Line) << error;
+    EXPECT_EQ(line.lineNumber, 7);
+    EXPECT_EQ(line.command, want.command);
+    EXPECT_EQ(line.control.name, want.control);
+    EXPECT_EQ(line.control.ordinal, want.ordinal);
+    if (want.command == Command::Expect || want.command == Command::WaitFor) {
+        EXPECT_EQ(line.condition, want.condition);
+    }
+    EXPECT_EQ(line.value, want.value);
+    EXPECT_EQ(line.text, want.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptParserGood,
+    ::testing::Values(
+        GoodLine{"wait", "wait 250", Command::Wait, "", 0, Condition::Visible, 250, ""},
+        GoodLine{"wait_for_default_limit", "wait-for mouse_page visible", Command::WaitFor, "mouse_page", 0,
+                 Condition::Visible, 5000, ""},
+        GoodLine{"wait_for_limit", "wait-for setbtn disabled 800", Command::WaitFor, "setbtn", 0,
+                 Condition::Disabled, 800, ""},
+        GoodLine{"wait_for_text", "wait-for title text Ready 900", Command::WaitFor, "title", 0, Condition::Text,
+                 900, "Ready"},
+        GoodLine{"wait_for_quoted_number", "wait-for dpi text \"1600\"", Command::WaitFor, "dpi", 0,
+                 Condition::Text, 5000, "1600"},
+        GoodLine{"click_kth", "click device_select#2", Command::Click, "device_select", 2, Condition::Visible, 0,
+                 ""},
+        GoodLine{"hash_without_number_is_name", "click a#b", Command::Click, "a#b", 0, Condition::Visible, 0, ""},
+        GoodLine{"blanks_around", " \t select  loud \r", Command::Select, "loud", 0, Condition::Visible, 0, ""},
+        GoodLine{"unselect", "unselect loud", Command::Unselect, "loud", 0, Condition::Visible, 0, ""},
+        GoodLine{"negative_value", "value level -20", Command::Value, "level", 0, Condition::Visible, -20, ""},
+        GoodLine{"quoted_text", R"(text title "two \"words\" \\ here")", Command::Text, "title", 0,
+                 Condition::Visible, 0, R"(two "words" \ here)"},
+        GoodLine{"empty_text", "text title \"\"", Command::Text, "title", 0, Condition::Visible, 0, ""},
+        GoodLine{"chinese_text", "expect-text app_title 鼠标", Command::Expect, "app_title", 0, Condition::Text, 0,
+                 "鼠标"},
+        GoodLine{"item", "item speed 3", Command::Item, "speed", 0, Condition::Visible, 3, ""},
+        GoodLine{"answer", "answer cancel", Command::Answer, "", 0, Condition::Visible, 0, "cancel"},
+        GoodLine{"file_path", "file \"my profile.json\"", Command::File, "", 0, Condition::Visible, 0,
+                 "my profile.json"},
+        GoodLine{"expect_hidden", "expect-hidden No_device_Link", Command::Expect, "No_device_Link", 0,
+                 Condition::Hidden, 0, ""},
+        GoodLine{"expect_value", "expect-value level 35", Command::Expect, "level", 0, Condition::Value, 35, ""},
+        GoodLine{"expect_item", "expect-item rows#3 0", Command::Expect, "rows", 3, Condition::Item, 0, ""},
+        GoodLine{"expect_selected", "expect-selected red", Command::Expect, "red", 0, Condition::Selected, 0, ""},
+        GoodLine{"screenshot", "screenshot out/window.png", Command::Screenshot, "", 0, Condition::Visible, 0,
+                 "out/window.png"},
+        GoodLine{"quit", "quit", Command::Quit, "", 0, Condition::Visible, 0, ""}),
+    CaseName());
+
+TEST(ScriptParser, FileCancelIsNoAnswerUnlessQuoted)
+{
+    ScriptLine line;
+    std::string error;
+    ASSERT_EQ(ScriptParser::ParseLine("file cancel", 1, line, error), ScriptParser::Result::Line);
+    EXPECT_TRUE(line.cancel);
+    ASSERT_EQ(ScriptParser::ParseLine("file \"cancel\"", 1, line, error), ScriptParser::Result::Line);
+    EXPECT_FALSE(line.cancel);
+    EXPECT_EQ(line.text, "cancel");
+}
+
+struct BadLine {
+    const char* name;
+    const char* source;
+    std::string error;
+};
+
+class ScriptParserBad : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptParserBad, SaysWhatIsWrong)
+{
+    ScriptLine line;
+    std::string error;
+    ASSERT_EQ(ScriptParser::ParseLine(GetParam().source, 1, line, error), ScriptParser::Result::Error);
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptParserBad,
+    ::testing::Values(
+        BadLine{"unknown_command", "wiat 100", "unknown command \"wiat\""},
+        BadLine{"commands_are_lower_case", "Click setbtn", "unknown command \"Click\""},
+        BadLine{"wait_without_time", "wait", "expected: wait MS"},
+        BadLine{"wait_negative", "wait -5", "expected: wait MS"},
+        BadLine{"wait_not_a_number", "wait 1s", "expected: wait MS"},
+        BadLine{"wait_beyond_int", "wait 99999999999", "expected: wait MS"},
+        BadLine{"wait_for_unknown_state", "wait-for setbtn shown",
+                "expected: wait-for NAME visible|hidden|enabled|disabled [MS] or wait-for NAME text TEXT [MS]"},
+        BadLine{"wait_for_text_without_text", "wait-for title text",
+                "expected: wait-for NAME visible|hidden|enabled|disabled [MS] or wait-for NAME text TEXT [MS]"},
+        BadLine{"unquoted_text_with_blanks", "expect-text title two words", "expected: expect-text NAME TEXT"},
+        BadLine{"click_two_names", "click a b", "expected: click NAME"},
+        BadLine{"click_quoted_name", "click \"setbtn\"", "expected: click NAME"},
+        BadLine{"ordinal_zero", "click device_select#0", "in NAME#K, K counts the controls of that name from 1"},
+        BadLine{"ordinal_alone", "click #2", "in NAME#K, K counts the controls of that name from 1"},
+        BadLine{"item_negative", "item speed -1", "expected: item NAME INDEX"},
+        BadLine{"value_not_a_number", "value level high", "expected: value NAME N"},
+        BadLine{"unknown_key", "key title Hyper+Q", "\"Hyper+Q\" is no key name (A, F5, Return, Ctrl+C, ...)"},
+        BadLine{"answer_maybe", "answer maybe", "expected: answer yes|no|ok|cancel"},
+        BadLine{"file_empty", "file \"\"", "expected: file PATH|cancel"},
+        BadLine{"quit_with_words", "quit now", "expected: quit"},
+        BadLine{"open_quote", "text title \"abc", "a quoted text is not closed"},
+        BadLine{"quote_in_word", "text title ab\"c\"", "a quote inside a word (a quoted text starts a word)"},
+        BadLine{"word_after_quote", "text title \"ab\"c", "a blank must follow a quoted text"},
+        BadLine{"unknown_escape", R"(text title "a\n")", "only \\\" and \\\\ may follow a backslash in quotes"}),
+    CaseName());
+
+TEST(ScriptParser, FileSkipsBlanksAndCommentsAndNumbersLines)
+{
+    const ParsedScript script =
+        ScriptParser::Parse("\xEF\xBB\xBF# a comment\r\n\r\n  wait 10\r\n\t# indented comment\nclick setbtn");
+    ASSERT_TRUE(script.Ok()) << script.error;
+    ASSERT_EQ(script.lines.size(), 2u);
+    EXPECT_EQ(script.lines[0].lineNumber, 3);
+    EXPECT_EQ(script.lines[0].source, "wait 10");
+    EXPECT_EQ(script.lines[1].lineNumber, 5);
+    EXPECT_EQ(script.lines[1].source, "click setbtn");
+}
+
+TEST(ScriptParser, FirstBadLineIsReportedAndNothingIsKept)
+{
+    const ParsedScript script = ScriptParser::Parse("wait 10\nclick setbtn\n  wiat 5 \nwait x\n");
+    EXPECT_FALSE(script.Ok());
+    EXPECT_EQ(script.errorLine, 3);
+    EXPECT_EQ(script.errorSource, "wiat 5");
+    EXPECT_EQ(script.error, "unknown command \"wiat\"");
+    EXPECT_TRUE(script.lines.empty());
+}
+
+struct KeyCase {
+    const char* name;
+    const char* spelled;
+    int key;
+    uint32_t modifiers;
+    std::string text;
+};
+
+class ScriptKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(ScriptKeys, SpellTheirStroke)
+{
+    const auto stroke = ScriptKeyNames::Parse(GetParam().spelled);
+    ASSERT_TRUE(stroke);
+    EXPECT_EQ(stroke->key, GetParam().key);
+    EXPECT_EQ(stroke->modifiers, GetParam().modifiers);
+    EXPECT_EQ(stroke->text, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ScriptKeys,
+    ::testing::Values(KeyCase{"letter", "A", 'A', 0, "a"}, KeyCase{"lower_letter", "q", 'Q', 0, "q"},
+                      KeyCase{"shifted_letter", "Shift+A", 'A', ui::Modifier::Shift, "A"},
+                      KeyCase{"digit", "7", '7', 0, "7"},
+                      KeyCase{"shifted_digit_types_nothing", "Shift+7", '7', ui::Modifier::Shift, ""},
+                      KeyCase{"control_c", "Control+C", 'C', ui::Modifier::Control, ""},
+                      KeyCase{"ctrl_shift_z", "Ctrl+Shift+Z", 'Z', ui::Modifier::Control | ui::Modifier::Shift, ""},
+                      KeyCase{"alt_f4", "Alt+F4", 0x73, ui::Modifier::Alt, ""},
+                      KeyCase{"f1", "F1", 0x70, 0, ""}, KeyCase{"f24", "F24", 0x87, 0, ""},
+                      KeyCase{"return", "Return", ui::Key::Return, 0, ""},
+                      KeyCase{"enter", "Enter", ui::Key::Return, 0, ""},
+                      KeyCase{"escape_short", "Esc", ui::Key::Escape, 0, ""},
+                      KeyCase{"space", "Space", ' ', 0, " "},
+                      KeyCase{"page_down", "PgDown", ui::Key::PageDown, 0, ""},
+                      KeyCase{"delete", "Del", ui::Key::Delete, 0, ""},
+                      KeyCase{"backspace", "Backspace", ui::Key::Back, 0, ""}),
+    CaseName());
+
+TEST(ScriptKeys, NamesOutsideTheTableSpellNothing)
+{
+    for (const char* spelled : {"", "+", "Ctrl+", "F0", "F25", "F05", "Hyper+A", "AB", "Insert", "€"})
+        EXPECT_FALSE(ScriptKeyNames::Parse(spelled)) << spelled;
+}
+
+TEST(ScriptKeys, NamedKeysAreDistinctAndKnownToTheToolkit)
+{
+    for (size_t i = 0; i < ScriptKeyNames::kNamedKeys.size(); ++i) {
+        const auto& row = ScriptKeyNames::kNamedKeys[i];
+        EXPECT_GT(row.key, 0) << row.name;
+        for (size_t j = i + 1; j < ScriptKeyNames::kNamedKeys.size(); ++j)
+            EXPECT_NE(row.name, ScriptKeyNames::kNamedKeys[j].name);
+    }
+}
+
+} // namespace
