@@ -144,21 +144,22 @@ std::vector<HidInputDataItem> HidCollection::InputDataItems() const
             if (ranges.empty())
                 ranges.push_back({uint32_t{field.usagePage} << 16, uint32_t{field.usagePage} << 16});
             for (const HidUsageRange& range : ranges) {
-                // Every item counts, even one that can hold no usage.
-                const uint32_t wanted = std::max<uint32_t>(known->second, 1);
-                if (left == 0 || wanted > left) {
+                if (left == 0) {
                     capped = true;
-                    if (left == 0)
-                        break;
+                    break;
                 }
+                // The item that reaches the cap holds what is left; every
+                // item counts, even one that can hold no usage.
+                const uint32_t capacity = std::min(known->second, left);
+                capped = capped || known->second > left;
                 HidInputDataItem item;
                 item.isButton = true;
                 item.usagePage = PageOf(range.min);
                 item.reportId = field.reportId;
                 item.usageMin = IdOf(range.min);
                 item.usageMax = PageOf(range.max) == PageOf(range.min) ? IdOf(range.max) : 0xFFFF;
-                item.usages.assign(std::min(known->second, left), 0);
-                left -= std::min(wanted, left);
+                item.usages.assign(capacity, 0);
+                left -= std::max<uint32_t>(capacity, 1);
                 buttons.push_back(std::move(item));
             }
         } else {
@@ -180,7 +181,7 @@ std::vector<HidInputDataItem> HidCollection::InputDataItems() const
                 --left;
             }
         }
-        if (left == 0 && capped)
+        if (capped)
             break;
     }
     if (capped)
