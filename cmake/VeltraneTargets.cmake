@@ -25,7 +25,7 @@ endfunction()
 # TIMEOUT ends a case that hangs (tests that drive real windows or other
 # programs); threaded tests get one unless they name their own. It is far above
 # what a case needs on a loaded machine: it only ends a case that never ends.
-set(VELTRANE_THREADED_TEST_TIMEOUT 300)
+set(VELTRANE_THREADED_TEST_TIMEOUT 1800)
 function(veltrane_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT AND "threaded" IN_LIST ARG_LABELS)

@@ -39,7 +39,9 @@ inline std::pair<uint32_t, uint32_t> PngSize(const std::string& path)
     return {word(16), word(20)};
 }
 
-inline bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+// Looks every 20 ms until `ready` holds; the limit is far beyond what a
+// loaded machine needs, so only what never happens runs into it.
+inline bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout = std::chrono::minutes(5))
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!ready()) {

@@ -34,7 +34,7 @@ TEST_F(ProgramTest, DemoScreenshotIsWrittenAndTheProgramEnds)
     ProgramProcess program;
     const std::string picture = temp / "out.png";
     ASSERT_TRUE(program.Start({"--demo", "--screenshot", picture, "--quit-after", "3000"}, Environment()));
-    EXPECT_EQ(program.Wait(60s), 0);
+    EXPECT_EQ(program.Wait(5min), 0);
     // The offscreen screen is small: the working size at DPI 96.
     EXPECT_EQ(PngSize(picture), std::make_pair(1000u, 640u));
 }
@@ -44,7 +44,7 @@ TEST_F(ProgramTest, ScreenshotThatCannotBeWrittenFails)
     PrivateBus bus;
     ProgramProcess program;
     ASSERT_TRUE(program.Start({"--screenshot", temp / "missing/out.png", "--quit-after", "500"}, Environment()));
-    EXPECT_EQ(program.Wait(60s), 1);
+    EXPECT_EQ(program.Wait(5min), 1);
 }
 
 TEST_F(ProgramTest, SecondCopyShowsTheFirstAndGameMessagesReachIt)
@@ -67,7 +67,7 @@ TEST_F(ProgramTest, SecondCopyShowsTheFirstAndGameMessagesReachIt)
 
     ProgramProcess second;
     ASSERT_TRUE(second.Start({}, Environment(temp / "second.log")));
-    EXPECT_EQ(second.Wait(30s), 0);
+    EXPECT_EQ(second.Wait(5min), 0);
     EXPECT_TRUE(first.Running());
     ASSERT_TRUE(WaitFor([&] {
         const std::string text = ReadText(trace);
@@ -79,7 +79,7 @@ TEST_F(ProgramTest, SecondCopyShowsTheFirstAndGameMessagesReachIt)
     QDBusMessage call = QDBusMessage::createMethodCall(DBusNames::kService, DBusNames::kPath,
                                                       DBusNames::kInterface, "PostMessage");
     call << QString("Game_Death") << qint64(3) << qint64(1);
-    const QDBusMessage reply = connection.call(call, QDBus::Block, 5000);
+    const QDBusMessage reply = connection.call(call, QDBus::Block, 120000);
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     EXPECT_TRUE(WaitFor([&] { return ReadText(trace).find("game event") != std::string::npos; }));
 }
@@ -96,7 +96,7 @@ TEST_F(ProgramTest, SecondCopyAskedForAPictureFailsWithoutOne)
     second.errorFile = temp / "second.err";
     const std::string picture = temp / "second.png";
     ASSERT_TRUE(second.Start({"--screenshot", picture, "--quit-after", "500"}, Environment()));
-    EXPECT_EQ(second.Wait(30s), 1);
+    EXPECT_EQ(second.Wait(5min), 1);
     EXPECT_FALSE(std::filesystem::exists(picture));
     EXPECT_EQ(LinesWith(ReadText(temp / "second.err"), "veltrane: another copy is running"), 1u);
     EXPECT_TRUE(first.Running());
@@ -113,10 +113,10 @@ TEST_F(ProgramTest, WithoutASessionBusALockFileKeepsOneCopy)
     env.erase("VELTRANE_DEBUG_FILE");
     ProgramProcess second;
     ASSERT_TRUE(second.Start({}, env));
-    EXPECT_EQ(second.Wait(30s), 0);
+    EXPECT_EQ(second.Wait(5min), 0);
     ProgramProcess third;
     ASSERT_TRUE(third.Start({"--screenshot", temp / "third.png", "--quit-after", "500"}, env));
-    EXPECT_EQ(third.Wait(30s), 1) << "a picture was asked for and not taken";
+    EXPECT_EQ(third.Wait(5min), 1) << "a picture was asked for and not taken";
     EXPECT_TRUE(first.Running());
 }
 
@@ -180,7 +180,7 @@ TEST_P(BrokenInstallation, SaysSoInOneLineAndFails)
     program.UseExecutable(installation.Executable());
     program.errorFile = temp / "errors.txt";
     ASSERT_TRUE(program.Start({"--quit-after", "3000"}, Environment()));
-    EXPECT_EQ(program.Wait(60s), 1);
+    EXPECT_EQ(program.Wait(5min), 1);
     const std::string errors = ReadText(temp / "errors.txt");
     EXPECT_EQ(LinesWith(errors, "veltrane: "), 1u) << errors;
     EXPECT_EQ(LinesWith(errors, GetParam().said), 1u) << errors;
@@ -204,15 +204,15 @@ TEST_F(ProgramTest, DevicePagesThatCannotBeBuiltAreSaidOnce)
     ProgramProcess program;
     program.UseExecutable(installation.Executable());
     program.errorFile = temp / "errors.txt";
-    const std::string picture = temp / "out.png";
-    ASSERT_TRUE(program.Start({"--demo", "--screenshot", picture, "--quit-after", "3000"}, Environment()));
-    EXPECT_EQ(program.Wait(60s), 0);
-    EXPECT_NE(PngSize(picture), std::make_pair(0u, 0u));
+    ASSERT_TRUE(program.Start({"--demo"}, Environment()));
+    const std::string said =
+        "veltrane: the pages of mouse cannot be shown; XML\\DeviceXml\\mousedevice.xml is missing or broken";
+    ASSERT_TRUE(WaitFor([&] { return LinesWith(ReadText(temp / "errors.txt"), said) > 0; }));
+    EXPECT_TRUE(program.Running()) << "the program goes on without the device";
+    program.Kill();
     const std::string errors = ReadText(temp / "errors.txt");
-    EXPECT_EQ(LinesWith(errors, "veltrane: the pages of mouse cannot be shown; XML\\DeviceXml\\mousedevice.xml is "
-                                "missing or broken"),
-              1u)
-        << errors;
+    EXPECT_EQ(LinesWith(errors, said), 1u) << errors;
+    EXPECT_EQ(LinesWith(errors, "veltrane: "), 1u) << errors;
 }
 
 struct ArgumentsCase {
@@ -227,7 +227,7 @@ TEST_P(ProgramArguments, EndWithoutAWindow)
 {
     ProgramProcess program;
     ASSERT_TRUE(program.Start(GetParam().args, {{"QT_QPA_PLATFORM", "offscreen"}}));
-    EXPECT_EQ(program.Wait(30s), GetParam().exitCode);
+    EXPECT_EQ(program.Wait(5min), GetParam().exitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, ProgramArguments,

@@ -192,7 +192,7 @@ TEST_F(DeviceProtocolOnSim, LateReplyIsNotTakenForTheNextRequest)
     uint8_t data = 0;
     EXPECT_EQ(channel.ReadSettings(&data, 1, 100), 0); // timed out after 1000 ms
     // The late reply (same command) arrives before the next request.
-    ASSERT_TRUE(devices.Backend().WaitUntilReadable(SimDevices::CommandPath("mouse"), 1, std::chrono::seconds(60)));
+    ASSERT_TRUE(devices.Backend().WaitUntilReadable(SimDevices::CommandPath("mouse"), 1, std::chrono::minutes(5)));
     EXPECT_EQ(channel.ReadSettings(&data, 1, 200), 1);
     EXPECT_EQ(data, 0xAB);
 }

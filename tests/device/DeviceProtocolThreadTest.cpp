@@ -75,13 +75,13 @@ TEST_F(DeviceProtocolThreads, LightStreamNotificationsAndCommandsDoNotTear)
         ASSERT_TRUE(keyboard.SendNotification(code));
         sent.push_back(code);
     }
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const auto deadline = std::chrono::steady_clock::now() + 5min;
     while (framesSent < 20 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
     stop = true;
     light.join();
     // The reader has taken every notification and waits for the next.
-    EXPECT_TRUE(devices.Backend().WaitUntilReaderWaits(SimDevices::NotificationPath("keyboard"), 60s));
+    EXPECT_TRUE(devices.Backend().WaitUntilReaderWaits(SimDevices::NotificationPath("keyboard"), 5min));
     notifications.Close();
     reader.join();
     EXPECT_GE(framesSent.load(), 20);

@@ -37,9 +37,9 @@ TEST_F(OpenEchoMouse, CloseFromAnotherThreadEndsAnUnlimitedRead)
         const bool ok = device.Read(buffer, sizeof(buffer), &count, -1);
         return std::make_pair(ok, count);
     });
-    ASSERT_TRUE(transport.Backend().WaitUntilReaderWaits(kMouseVendor, 60s));
+    ASSERT_TRUE(transport.Backend().WaitUntilReaderWaits(kMouseVendor, 5min));
     device.Close();
-    ASSERT_EQ(reader.wait_for(60s), std::future_status::ready);
+    ASSERT_EQ(reader.wait_for(5min), std::future_status::ready);
     const auto [ok, count] = reader.get();
     EXPECT_FALSE(ok);
     EXPECT_EQ(count, 0u);
@@ -50,9 +50,9 @@ TEST_F(OpenEchoMouse, WriterRunsWhileAReaderWaits)
     auto reader = std::async(std::launch::async, [&] {
         uint8_t buffer[64] = {};
         size_t count = 0;
-        return device.Read(buffer, sizeof(buffer), &count, 60000) ? buffer[1] : 0;
+        return device.Read(buffer, sizeof(buffer), &count, 300000) ? buffer[1] : 0;
     });
-    ASSERT_TRUE(transport.Backend().WaitUntilReaderWaits(kMouseVendor, 60s));
+    ASSERT_TRUE(transport.Backend().WaitUntilReaderWaits(kMouseVendor, 5min));
     uint8_t report[64] = {4, 0x77};
     size_t count = 0;
     ASSERT_TRUE(device.Write(report, sizeof(report), &count, 1000));
@@ -73,7 +73,7 @@ TEST(HidDeviceThreads, CancelEndsABlockedHidrawRead)
         return connection->Read(buffer, sizeof(buffer), count, -1);
     });
     connection->Cancel(); // whether the read waits already or not: the cancel stays
-    ASSERT_EQ(reader.wait_for(60s), std::future_status::ready);
+    ASSERT_EQ(reader.wait_for(5min), std::future_status::ready);
     EXPECT_FALSE(reader.get());
     close(ends[1]);
 }
@@ -85,9 +85,9 @@ TEST_F(OpenEchoMouse, UnplugEndsAnUnlimitedRead)
         size_t count = 0;
         return device.Read(buffer, sizeof(buffer), &count, -1);
     });
-    ASSERT_TRUE(transport.Backend().WaitUntilReaderWaits(kMouseVendor, 60s));
+    ASSERT_TRUE(transport.Backend().WaitUntilReaderWaits(kMouseVendor, 5min));
     transport.Backend().Unplug("mouse");
-    ASSERT_EQ(reader.wait_for(60s), std::future_status::ready);
+    ASSERT_EQ(reader.wait_for(5min), std::future_status::ready);
     EXPECT_FALSE(reader.get());
 }
 

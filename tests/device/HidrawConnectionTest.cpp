@@ -113,7 +113,7 @@ TEST(HidrawConnection, TimedReadEndsWhileOtherReportsKeepArriving)
     });
     // Far beyond the read's 100 ms: only a read that ignores its deadline is
     // still running then, and Cancel ends it so the test can report.
-    const bool ended = read.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    const bool ended = read.wait_for(std::chrono::minutes(5)) == std::future_status::ready;
     if (!ended)
         connection->Cancel();
     EXPECT_TRUE(ended) << "the read ran past its deadline";

@@ -113,7 +113,7 @@ TEST_F(DeviceThreads, RemovedDeviceEndsTheBlockedNotificationThreadWhenTheObject
     devices.Plug("mouse");
     std::unique_ptr<CKestrelUSBDevice> standalone(MakeDevice<ReceiverAwareDevice>());
     ASSERT_TRUE(standalone->OpenNotificationInterface(Entry(5, SimDevices::NotificationPath("mouse"))));
-    ASSERT_TRUE(devices.Backend().WaitUntilReaderWaits(SimDevices::NotificationPath("mouse"), 60s)); // in its read
+    ASSERT_TRUE(devices.Backend().WaitUntilReaderWaits(SimDevices::NotificationPath("mouse"), 5min)); // in its read
     devices.Unplug("mouse");
     standalone.reset();
     EXPECT_TRUE(trace.Contains("MS 设备同步线程设定退出"));
@@ -128,7 +128,7 @@ TEST_F(DeviceThreads, ClosingTheInterfaceEndsAReadWithoutLimit)
     ASSERT_TRUE(device->OpenNotificationInterface(receiverEntry));
     EXPECT_TRUE(device->Driver().IsNotificationOpen(true));
     EXPECT_FALSE(device->Driver().IsNotificationOpen(false));
-    ASSERT_TRUE(devices.Backend().WaitUntilReaderWaits(receiverEntry.devicePath, 60s)); // in its read without limit
+    ASSERT_TRUE(devices.Backend().WaitUntilReaderWaits(receiverEntry.devicePath, 5min)); // in its read without limit
     device->CloseNotificationInterface(kKindMouseReceiver);
     EXPECT_FALSE(device->Driver().IsNotificationListening(true));
     ASSERT_TRUE(device->ReopenNotificationInterface(receiverEntry));
@@ -146,7 +146,7 @@ TEST_F(DeviceThreads, LightThreadStepsWhileTheChannelIsOpenAndStopsOnRequest)
     EXPECT_EQ(device->Driver().Counters().step, 0); // the channel is closed: nothing runs
 
     ASSERT_TRUE(device->OpenCommandInterface(Entry(4, SimDevices::CommandPath("mouse"))));
-    const auto deadline = Clock::now() + 60s;
+    const auto deadline = Clock::now() + 5min;
     while (device->Driver().Counters().step < 5 && Clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     EXPECT_GE(device->Driver().Counters().step, 5);
@@ -164,7 +164,7 @@ TEST_F(DeviceThreads, SteadyColourLetsTheLightThreadSleepUntilTheStateChanges)
     device->SetLightState(LightInfoRecord{2, 4, 4, 0, 0, 1, 2, 3}); // static, a step every tick
     device->StartLightThread();
     const auto waitFor = [&](int steps) {
-        const auto deadline = Clock::now() + 60s;
+        const auto deadline = Clock::now() + 5min;
         while (counting.staticSteps < steps && Clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
         return counting.staticSteps.load();

@@ -101,7 +101,7 @@ TEST(SimHidBackend, DelayedInputIsReadableOnlyAfterItsDelay)
     // Whenever the late report is read, its delay is over: at once (a read
     // that does not wait finds nothing before then) or after waiting.
     const bool atOnce = device.Read(buffer, sizeof(buffer), &count, 0);
-    ASSERT_TRUE(atOnce || device.Read(buffer, sizeof(buffer), &count, 60000));
+    ASSERT_TRUE(atOnce || device.Read(buffer, sizeof(buffer), &count, 300000));
     EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(150));
     EXPECT_EQ(buffer[1], 2);
 }

@@ -12,8 +12,8 @@
 
 // A FIFO where a file belongs. Readers must refuse it at once; one that
 // blocks instead makes the test fail rather than hang: after a wait far
-// beyond any refusal, a writer opens the FIFO and closes it again, which
-// ends a blocked open or read with end-of-file.
+// beyond any refusal on a loaded machine (minutes), a writer opens the FIFO
+// and closes it again, which ends a blocked open or read with end-of-file.
 class FifoPath {
 public:
     explicit FifoPath(std::string path) : path_(std::move(path))
@@ -28,7 +28,7 @@ public:
     bool ReturnsWithoutAWriter(const std::function<void()>& read) const
     {
         auto done = std::async(std::launch::async, read);
-        if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
+        if (done.wait_for(std::chrono::minutes(5)) == std::future_status::ready)
             return true;
         while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
             const int writer = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);

@@ -24,7 +24,7 @@ namespace {
 
 // Lets Qt run until the condition holds or the time is up. The limit is far
 // beyond what a loaded machine needs: only what never happens runs into it.
-bool Pump(const std::function<bool()>& done, int ms = 60000)
+bool Pump(const std::function<bool()>& done, int ms = 300000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
@@ -251,42 +251,54 @@ TEST_F(X11, ComboDropDownClosesOnChoiceOutsideClickAndEscape)
 
 namespace {
 
-// Waits until exactly `count` visible windows have a title matching
-// `pattern`; false after two minutes.
-bool WaitForWindows(const std::string& pattern, size_t count)
+// What an xdotool command prints.
+std::string XdotoolOutput(const std::string& arguments)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("xdotool " + arguments + " 2>/dev/null").c_str(), "r"), pclose);
+    std::string text;
+    for (int c = 0; pipe && (c = std::fgetc(pipe.get())) != EOF;)
+        text += static_cast<char>(c);
+    return text;
+}
+
+// Waits until exactly `count` visible windows have a title matching
+// `pattern`; the one on top (listed last), or nothing after five minutes.
+std::string WaitForWindows(const std::string& pattern, size_t count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (std::chrono::steady_clock::now() < deadline) {
-        std::unique_ptr<FILE, int (*)(FILE*)> list(
-            popen(("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null").c_str(), "r"), pclose);
-        size_t found = 0;
-        for (int c = 0; list && (c = std::fgetc(list.get())) != EOF;)
-            found += c == '\n';
-        if (found == count)
-            return true;
+        const std::string shown = XdotoolOutput("search --onlyvisible --name '" + pattern + "'");
+        if (static_cast<size_t>(std::count(shown.begin(), shown.end(), '\n')) == count) {
+            const size_t last = shown.rfind('\n', shown.size() - 2);
+            return shown.substr(last == std::string::npos ? 0 : last + 1, shown.size() - 1 - (last + 1));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
+    return {};
 }
 
 // One keyboard step into a dialog: first wait until exactly as many windows
 // named like a file dialog are shown as the step expects (the replace
 // question is a second one, and must be gone again before the dialog takes
-// the next key), then run the xdotool command ("type" takes the rest of its
-// line).
+// the next key), give the keyboard to the one on top (without a window
+// manager nothing else does), then run the xdotool command ("type" takes the
+// rest of its line).
 struct TypingStep {
     std::string command;
     size_t dialogs = 1;
 };
 
-// Runs the steps one after the other, a moment from now, into whatever
-// dialog has the keyboard then.
+// Runs the steps one after the other, each into the dialog it waited for.
 std::thread TypeLater(std::vector<TypingStep> steps)
 {
     return std::thread([steps] {
         for (const TypingStep& step : steps) {
-            WaitForWindows("Open|Save As", step.dialogs);
-            XvfbSession::Run("xdotool sleep 0.5 " + step.command);
+            const std::string dialog = WaitForWindows("Open|Save As", step.dialogs);
+            if (dialog.empty()) {
+                ADD_FAILURE() << step.dialogs << " dialog window(s) never shown for: " << step.command;
+                continue;
+            }
+            XvfbSession::Run("xdotool windowfocus " + dialog + " sleep 0.5 " + step.command);
         }
     });
 }

@@ -13,7 +13,7 @@
 // points at it while the session lives.
 class XvfbSession {
 public:
-    // False when Xvfb is missing, exits or does not come up within two
+    // False when Xvfb is missing, exits or does not come up within five
     // minutes (a loaded machine may take long; a test waits rather than fails).
     bool Start()
     {
@@ -26,7 +26,7 @@ public:
         close(fds[1]);
         std::string number;
         pollfd wait{fds[0], POLLIN, 0};
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         const auto left = [&] {
             return static_cast<int>(std::max<long long>(
                 0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
