@@ -10,6 +10,7 @@
 #include "app/SettingsStore.h"
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
+#include "profiles/CDeviceProfileUI.h"
 #include "ui/Control.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/MenuWindow.h"
@@ -54,6 +55,8 @@ ui::Control* CMainWnd::CreateControl(std::string_view tag)
     }
     if (row->tag == "KestrelMouseDevice" || row->tag == "KestrelKeyboardDevice")
         return CreateDevicePage(row->tag);
+    if (row->tag == "DeviceProfile")
+        return new CDeviceProfileUI;
     return new PlaceholderContainer(std::string(row->tag));
 }
 
@@ -107,9 +110,12 @@ void CMainWnd::Notify(ui::Notification& notification)
     if (notification.type == "windowinit") {
         OnFirstPaint();
     } else if (notification.type == "click") {
-        OnClick(sender);
+        if (!OnProfileClick(name))
+            OnClick(sender);
     } else if (notification.type == "selectchanged") {
-        if (name == "device_select")
+        if (IsOperationTab(name))
+            OnOperationTab(sender, name);
+        else if (name == "device_select")
             for (ui::Control* parent = sender->GetParent(); parent; parent = parent->GetParent())
                 if (auto* entry = dynamic_cast<CDeviceOptionUI*>(parent)) {
                     OnEntrySelected(entry);
@@ -191,6 +197,19 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
     case ui::Msg::PowerBroadcast:
         OnPowerBroadcast(wParam);
         return true;
+    // The window manager's close (Alt+F4, a task bar's close) does what the
+    // close button does, even while the system sleeps.
+    case ui::Msg::SysCommand:
+        if ((wParam & 0xFFF0) != ui::SysCommand::Close)
+            return false;
+        HideToTray();
+        return true;
+    // Every way of ending the program (the tray menu's "exit", SIGTERM and
+    // SIGINT) comes here; the default handling then destroys the window.
+    case ui::Msg::Close:
+        Trace("main window: shutting down");
+        CloseChildWindows();
+        return false;
     case ui::Msg::Destroy:
         OnDestroy();
         return true;
@@ -268,7 +287,11 @@ void CMainWnd::OnDestroy()
         tray_.reset();
     }
     ShowWindow(false);
+    // Companion programs may drive the lighting from now on.
+    if (services_.link && lightControl_)
+        services_.link->Broadcast(MessageNames::kLightOwner, 1, 0);
     workers_.StopAll();
     g_published.store(0);
+    Trace("main window: worker threads stopped");
     ui::PostQuitMessage(0);
 }

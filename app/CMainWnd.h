@@ -13,6 +13,7 @@
 #include <vector>
 
 class CDeviceOptionUI;
+class CDeviceProfileUI;
 class CKestrelUSBDevice;
 class CMpDevicePowerUI;
 class InstanceLink;
@@ -30,6 +31,8 @@ class TrayIcon;
 // Sources: CMainWnd.cpp (life cycle, message and notification dispatch),
 // CMainWndFrame.cpp (size, showing, window buttons, tray, menus),
 // CMainWndDevices.cpp (page sets, arrivals, removals, selector entries),
+// CMainWndProfiles.cpp (the profile list, the profile switch, the operation
+// tabs),
 // CMainWndLighting.cpp (lighting control, game events, power, tool report,
 // language).
 class CMainWnd : public ui::WindowImplBase {
@@ -127,13 +130,29 @@ private:
     void EntryOffline(int index);
     void OnEntrySelected(CDeviceOptionUI* entry);
     void SelectNeighbour(int direction);
-    void SwitchProfile();
     CKestrelUSBDevice* DeviceForEntry(const DeviceIdentity& entry) const;
     int EntryIndexOf(const CKestrelUSBDevice* device) const;
     std::vector<CKestrelUSBDevice*>* VectorOfKind(int kind);
     std::vector<CKestrelUSBDevice*> AllLitDevices() const;
     std::vector<CKestrelUSBDevice*> AllDevices() const;
     CKestrelUSBDevice* DeviceOfKindRow(ui::WParam kindRow) const;
+
+    // CMainWndProfiles.cpp
+    // The message box with a language text: Yes and No (true for Yes), or OK.
+    bool ConfirmMessage(const char* textId);
+    void InformMessage(const char* textId);
+    // True when `name` is one of the profile list's buttons.
+    bool OnProfileClick(const std::string& name);
+    void ImportProfileFile(CDeviceProfileUI& list);
+    void ExportProfileFile(CDeviceProfileUI& list);
+    void RenameSelectedProfile(CDeviceProfileUI& list);
+    static bool IsOperationTab(const std::string& name);
+    void OnOperationTab(ui::Control* sender, const std::string& name);
+    // Timer 1055: the combo's choice becomes the device's profile.
+    void SwitchProfile();
+    // The device loads the list's selected profile and writes it.
+    void ApplySelectedProfile(CKestrelUSBDevice& device);
+    void ReloadResetProfile(CKestrelUSBDevice& device);
 
     // CMainWndLighting.cpp
     void OnLightControlMessage(ui::WParam wParam, ui::LParam lParam);
@@ -172,6 +191,8 @@ private:
     std::vector<CKestrelUSBDevice*> headsets_;
     std::vector<CMpDevicePowerUI*> powerWidgets_;
     std::vector<CDeviceOptionUI*> selectorEntries_;
+    // Device kind rows whose page layout the skin lacks (traced once).
+    std::set<int> pagelessKinds_;
     int selectedEntry_ = -1;
     // Kind rows whose page set could not be built, said once on stderr.
     std::set<int> brokenPageSets_;

@@ -9,9 +9,11 @@
 #include "device/driver/EntryTimerPlan.h"
 #include "ui/Combo.h"
 #include "ui/LayoutBuilder.h"
+#include "ui/ResourceManager.h"
 #include "ui/TabLayout.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -104,6 +106,13 @@ bool CMainWnd::CreatePageSet(size_t entryIndex, int variant)
         return false;
     const DeviceKindRow& kindInfo = kDeviceKinds[static_cast<size_t>(kindRow)];
     const DevicePageRow& pageInfo = kDevicePages[static_cast<size_t>(kindRow)];
+    // A device whose page the skin does not have yet gets no selector entry;
+    // each interface of it arrives again on every plug, so say it once.
+    if (!std::filesystem::is_regular_file(ui::ResourceManager::Instance().ResolvePath(pageInfo.pageLayout))) {
+        if (pagelessKinds_.insert(kindRow).second)
+            Trace("main window: %s has no page yet; it is not shown", kindInfo.folderName);
+        return false;
+    }
 
     ui::LayoutBuilder builder;
     const char* const powerLayout = "XML\\CustomControlXML\\MpDevicePower.xml";
@@ -368,18 +377,4 @@ void CMainWnd::SelectNeighbour(int direction)
             ShowEntry(i, true, true);
             return;
         }
-}
-
-void CMainWnd::SwitchProfile()
-{
-    CKestrelUSBDevice* device = CurrentDevice();
-    if (!device)
-        return;
-    device->LoadProfile();
-    device->ValidateMacroKeys();
-    device->ShowSettings();
-    device->WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
-    const int result = device->WriteMacros(device->GetMacroRecords());
-    Trace("main window: profile switched, macros written with result %d", result);
-    device->WriteKeyLights(0);
 }

@@ -185,8 +185,6 @@ void CMainWnd::OpenTrayMenu()
 
 void CMainWnd::OnMenuCommand(const std::string& name)
 {
-    if (name == "exit") {
-        CloseChildWindows();
+    if (name == "exit")
         Close(0);
-    }
 }

@@ -4,6 +4,7 @@
 #include "app/CMpDevicePowerUI.h"
 #include "app/PlaceholderContainer.h"
 #include "models/CKestrelUSBDevice.h"
+#include "profiles/CDeviceProfileUI.h"
 #include "ui/ControlFactory.h"
 
 #include <string>
@@ -26,6 +27,8 @@ void RegisterControlClasses()
             creator = [] { return new CDeviceOptionUI; };
         else if (name == "CMpDevicePowerUI")
             creator = [] { return new CMpDevicePowerUI; };
+        else if (name == "CDeviceProfileUI")
+            creator = [] { return new CDeviceProfileUI; };
         else if (name == "CKestrelUSBDevice")
             creator = [] { return MakeDevice<CKestrelUSBDevice>(); };
         else

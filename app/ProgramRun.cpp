@@ -53,6 +53,7 @@ int RunProgram(const ProgramOptions& options)
     }
     RegisterControlClasses();
     RegisteredMessages::Register();
+    platform->SetProgramIcon(resources.ResolvePath("icon/veltrane.png"));
 
     int code = 0;
     {

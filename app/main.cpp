@@ -8,12 +8,14 @@
 #include "app/InstanceLock.h"
 #include "app/MessageNames.h"
 #include "app/ProgramRun.h"
+#include "app/ShutdownSignals.h"
 #include "app/dbus/DBusInstanceLink.h"
 #include "app/dbus/SleepWatcher.h"
 #include "app/script/ScriptParser.h"
 #include "base/AppFolders.h"
 #include "base/RegularFile.h"
 #include "base/Trace.h"
+#include "ui/Messages.h"
 #include "ui/WindowRegistry.h"
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtPlatform.h"
@@ -21,6 +23,7 @@
 
 #include <QDBusConnection>
 #include <QFont>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -128,6 +131,16 @@ int main(int argc, char** argv)
             return secondCopy();
     }
 
+    // The same shutdown as the tray menu's "exit": the main window closes,
+    // its threads stop and the loop ends.
+    const ShutdownSignals shutdown([](int signalNumber) {
+        Trace("program: %s received, shutting down", signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+        if (const ui::WindowHandle window = CMainWnd::Published())
+            ui::PostMessage(window, ui::Msg::Close, 0, 0);
+        else
+            ui::PostQuitMessage(0);
+    });
+
     std::unique_ptr<SleepWatcher> sleep;
     ProgramOptions options;
     options.demo = line.demo;
@@ -147,5 +160,6 @@ int main(int argc, char** argv)
     const int code = RunProgram(options);
     sleep.reset();
     link.reset();
+    Trace("program: ended with %d", code);
     return code;
 }

@@ -2,6 +2,8 @@
 
 #include "base/AppFolders.h"
 #include "base/Trace.h"
+#include "profiles/CDeviceProfileUI.h"
+#include "profiles/PlainFileName.h"
 #include "ui/PaintManager.h"
 #include "ui/WindowRegistry.h"
 
@@ -17,7 +19,16 @@ constexpr auto kReceiverLinkPause = std::chrono::milliseconds(50);
 
 } // namespace
 
-CKestrelUSBDevice::CKestrelUSBDevice(ConstructionKey) {}
+CKestrelUSBDevice::CKestrelUSBDevice(ConstructionKey key)
+    : CKestrelUSBDevice(key, std::make_unique<CBasicProfiledata>())
+{
+}
+
+CKestrelUSBDevice::CKestrelUSBDevice(ConstructionKey, std::unique_ptr<CBasicProfiledata> profile)
+    : profile_(std::move(profile))
+{
+    profile_->SetDeviceIndex(0);
+}
 
 CKestrelUSBDevice::~CKestrelUSBDevice() = default;
 
@@ -46,6 +57,12 @@ void CKestrelUSBDevice::SetLedCount(int count)
     const size_t leds = static_cast<size_t>(std::max(count, 0));
     driver_.SetLedCount(leds);
     page_.SetLightControlCount(leds);
+}
+
+void CKestrelUSBDevice::SetFolderName(std::string name)
+{
+    folderName_ = std::move(name);
+    profile_->SetDefaultsPath(DefaultProfilePath());
 }
 
 void CKestrelUSBDevice::SetStatusPollingSuspended(int flag)
@@ -201,6 +218,21 @@ EntryTimerPlan CKestrelUSBDevice::OnLinkWatchTimer(bool entryVisible)
 void CKestrelUSBDevice::BindPageControls()
 {
     page_.Bind(this);
+    BindProfileList();
+}
+
+void CKestrelUSBDevice::BindProfileList()
+{
+    profileList_ = dynamic_cast<CDeviceProfileUI*>(
+        FindIf([](ui::Control* control) { return control->GetName() == "DeviceProfileItem"; }));
+    if (!profileList_)
+        return;
+    profileList_->SetDeviceKind(Kind());
+    profileList_->SetPaths(UserFolder(), DefaultProfilePath());
+    profileList_->InitList();
+    profileList_->SelectTab(1);
+    SetProfileName(profileList_->GetCurrentUuid());
+    LoadProfile();
 }
 
 void CKestrelUSBDevice::ShowPage(int page)
@@ -238,13 +270,10 @@ std::string CKestrelUSBDevice::LightConfigPath() const
 
 // The rest of the base behaviour: the device classes give their own.
 
-int CKestrelUSBDevice::ApplyLightSettings()
-{
-    return 0;
-}
-
 void CKestrelUSBDevice::ConnectDevice()
 {
+    LoadProfile();
+    ShowSettings();
     StartLightThread();
 }
 
@@ -260,7 +289,10 @@ int CKestrelUSBDevice::IsLinkUp()
 
 int CKestrelUSBDevice::LoadProfile()
 {
-    return 0;
+    if (!OpenProfileFiles())
+        return 0;
+    ApplyLightSettings();
+    return 1;
 }
 
 void CKestrelUSBDevice::ShowSettings() {}
@@ -301,15 +333,24 @@ void CKestrelUSBDevice::SetKeyNameMap(std::map<int, std::string> names)
 
 int CKestrelUSBDevice::OpenProfileFiles()
 {
-    return 0;
+    // The name comes from the list file: only a plain name may pick a file.
+    if (!IsPlainFileName(profileName_))
+        return 0;
+    profile_->SetProfilePath(ProfilePath());
+    profile_->SetLightConfigPath(LightConfigPath());
+    profile_->LoadProfile(profile_->GetProfilePath());
+    return 1;
 }
 
 std::string CKestrelUSBDevice::GetProfileName() const
 {
-    return {};
+    return profileName_;
 }
 
-void CKestrelUSBDevice::SaveProfile() {}
+void CKestrelUSBDevice::SaveProfile()
+{
+    profile_->Save();
+}
 
 void CKestrelUSBDevice::SetLightPresetIndex(int index)
 {

@@ -7,6 +7,7 @@
 #include "device/light/AudioLightInfoRecord.h"
 #include "device/light/LightInfoRecord.h"
 #include "models/DevicePageControls.h"
+#include "profiles/CBasicProfiledata.h"
 #include "ui/HorizontalLayout.h"
 #include "ui/NotifyPump.h"
 #include "ui/WindowHandle.h"
@@ -14,9 +15,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+class CDeviceProfileUI;
 
 // The base of the device classes. One object stands for one device kind of
 // the device selector and is the device's page set in the main window (a
@@ -27,6 +31,12 @@
 // runs RunLightTick (and through it the effects) under the light lock. The
 // notification threads only post each device event to the main window, which
 // hands it to OnDeviceNotification on the UI thread.
+//
+// The device owns its profile object (the mouse pad's and the base's is a
+// CBasicProfiledata; a class passes its own kind to the protected
+// constructor) and finds its profile list ("DeviceProfileItem") in its page.
+// Loading the selected profile sets the light state, so the device's host
+// lighting starts with the user's lighting.
 //
 // Every device object is made by MakeDevice, as a DeviceObject<Class> whose
 // destructor stops the threads before any member of the class goes: the light
@@ -40,7 +50,7 @@ public:
         friend class DeviceObject;
     };
 
-    explicit CKestrelUSBDevice(ConstructionKey);
+    explicit CKestrelUSBDevice(ConstructionKey key);
     ~CKestrelUSBDevice() override;
 
     std::string_view GetClass() const override;
@@ -56,8 +66,10 @@ public:
     void SetLedCount(int count);
     void SetKindRow(int row) { kindRow_ = row; }
     void SetPageFlag(int flag) { pageFlag_ = flag; }
+    // The current profile: the base name of its file, its UUID.
     void SetProfileName(std::string name) { profileName_ = std::move(name); }
-    void SetFolderName(std::string name) { folderName_ = std::move(name); }
+    // Also points the profile object at the kind's shipped defaults file.
+    void SetFolderName(std::string name);
     void SetPowerWidget(ui::Control* widget) { powerWidget_ = widget; }
     void SetIdentity(const DeviceIdentity& identity) { driver_.SetIdentity(identity); }
     void SetLightConfigName(std::string name) { lightConfigName_ = std::move(name); }
@@ -77,6 +89,11 @@ public:
     int Role() const { return driver_.Role(); }
     const std::string& LightConfigName() const { return lightConfigName_; }
     ui::Control* SelectorEntry() const { return selectorEntry_; }
+
+    CBasicProfiledata& Profile() { return *profile_; }
+    const CBasicProfiledata& Profile() const { return *profile_; }
+    // The page's profile list; nullptr when the page has none.
+    CDeviceProfileUI* ProfileList() const { return profileList_; }
 
     DeviceDriver& Driver() { return driver_; }
     const DeviceDriver& Driver() const { return driver_; }
@@ -198,6 +215,13 @@ public:
     virtual void SetExternalValues(const int* values, int count);
 
 protected:
+    CKestrelUSBDevice(ConstructionKey key, std::unique_ptr<CBasicProfiledata> profile);
+
+    // Finds the page's profile list, gives it the kind and the folders, loads
+    // the list and takes its selected profile as the device's, then loads it.
+    // BindPageControls runs it; a class that builds its own page calls it.
+    void BindProfileList();
+
     // One light mode of a class: its effect and the ticks per step by
     // speed. A steady effect gives the same frame for the same light state
     // (a static colour, off), so the light thread sleeps after running it
@@ -251,6 +275,8 @@ private:
     int pageIndex_ = 1;
 
     DevicePageControls page_;
+    std::unique_ptr<CBasicProfiledata> profile_;
+    CDeviceProfileUI* profileList_ = nullptr;
 
     int windowActive_ = 0;
     int statusPollingSuspended_ = 0;

@@ -119,6 +119,33 @@ uint32_t CKestrelUSBDevice::GetLedColour(int index) const
 void CKestrelUSBDevice::SetLightState(const LightInfoRecord& record)
 {
     driver_.SetLightState(record);
+    profile_->SetLightInfo(record);
+}
+
+int CKestrelUSBDevice::ApplyLightSettings()
+{
+    const LightInfoRecord light = profile_->GetLightInfo();
+    // Each LED's own record from the light list, and the custom effect the
+    // light list playback runs for a mode without an effect of its own.
+    const std::vector<LightListEntry> list = profile_->GetLightList();
+    std::vector<LightInfoRecord> records(driver_.LedCount());
+    for (size_t i = 0; i < records.size() && i < list.size(); ++i) {
+        const LightListEntry& entry = list[i];
+        LightInfoRecord& record = records[i];
+        record.mode = entry.mode;
+        record.brightness = entry.brightness;
+        record.speed = entry.speed;
+        record.direction = entry.direction;
+        record.multiColor = entry.multiColor;
+        record.red = entry.red;
+        record.green = entry.green;
+        record.blue = entry.blue;
+    }
+    driver_.SetLedRecords(std::move(records));
+    profile_->LoadLightConfig(profile_->GetLightConfigPath());
+    driver_.LightList().SetList(profile_->GetCustomEffect());
+    driver_.SetLightState(light);
+    return 1;
 }
 
 // Per-key effect state.

@@ -12,6 +12,7 @@ public:
     Button();
     std::string_view GetClass() const override;
     bool IsClass(std::string_view name) const override;
+    bool TakesKeyboardFocus() const override { return true; }
 
     void DoEvent(UiEvent& event) override;
     bool Activate() override;

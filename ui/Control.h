@@ -84,6 +84,9 @@ public:
     bool IsMouseEnabled() const { return mouseEnabled_; }
     virtual void SetMouseEnabled(bool enabled) { mouseEnabled_ = enabled; }
     bool IsKeyboardEnabled() const { return keyboardEnabled_; }
+    // Whether Tab stops here (buttons, options, check boxes, edits, combos,
+    // sliders, lists); "keyboard=false" takes a control out of the order.
+    virtual bool TakesKeyboardFocus() const { return false; }
     void SetKeyboardEnabled(bool enabled) { keyboardEnabled_ = enabled; }
     bool IsFocused() const { return (state_ & ControlState::Focused) != 0; }
     void SetFocus();

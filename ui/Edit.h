@@ -15,6 +15,7 @@ public:
     Edit();
     std::string_view GetClass() const override;
     bool IsClass(std::string_view name) const override;
+    bool TakesKeyboardFocus() const override { return true; }
 
     bool IsReadOnly() const { return readOnly_; }
     void SetReadOnly(bool on) { readOnly_ = on; }

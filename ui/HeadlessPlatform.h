@@ -5,6 +5,7 @@
 #include "ui/Platform.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace ui {
@@ -30,6 +31,8 @@ public:
     FileDialogResult PickSaveFile(WindowHandle owner, const std::vector<FileFilter>& filters) override;
     ScreenInfo ScreenNearest(const Rect& rect) override;
     Point CursorPos() override { return cursor_; }
+    void SetProgramIcon(const std::string& imagePath) override { programIcon_ = imagePath; }
+    const std::string& ProgramIcon() const { return programIcon_; }
 
     HeadlessLoop& Headless() { return loop_; }
     void SetScreens(std::vector<ScreenInfo> screens) { screens_ = std::move(screens); }
@@ -61,6 +64,7 @@ private:
     HeadlessImageLoader images_;
     std::vector<ScreenInfo> screens_;
     Point cursor_;
+    std::string programIcon_;
     std::deque<FileDialogResult> answers_;
     std::vector<std::vector<FileFilter>> dialogFilters_;
     std::vector<HeadlessWindowHost*> hosts_;

@@ -167,6 +167,27 @@ void LayoutBuilder::ApplyWindowAttributes(const pugi::xml_node& window, PaintMan
             auto colour = ParseColour(value);
             if ((ok = colour.has_value()))
                 (EqualsNoCase(name, "defaulttextcolor") ? textColour : disabledColour) = *colour;
+        } else if (EqualsNoCase(name, "focusringcolor")) {
+            auto colour = ParseColour(value);
+            if ((ok = colour.has_value()))
+                manager->SetFocusRingColor(*colour);
+        } else if (EqualsNoCase(name, "tooltipbkcolor") || EqualsNoCase(name, "tooltiptextcolor") ||
+                   EqualsNoCase(name, "tooltipbordercolor")) {
+            auto colour = ParseColour(value);
+            if ((ok = colour.has_value())) {
+                ToolTipStyle style = manager->GetToolTipStyle();
+                (EqualsNoCase(name, "tooltipbkcolor")     ? style.background
+                 : EqualsNoCase(name, "tooltiptextcolor") ? style.text
+                                                          : style.border) = *colour;
+                manager->SetToolTipStyle(style);
+            }
+        } else if (EqualsNoCase(name, "tooltipfont")) {
+            auto font = ParseInt(value);
+            if ((ok = font.has_value())) {
+                ToolTipStyle style = manager->GetToolTipStyle();
+                style.font = *font;
+                manager->SetToolTipStyle(style);
+            }
         } else {
             ok = false;
         }

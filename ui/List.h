@@ -14,6 +14,7 @@ public:
     List();
     std::string_view GetClass() const override;
     bool IsClass(std::string_view name) const override;
+    bool TakesKeyboardFocus() const override { return true; }
 
     bool SelectItem(int index, bool takeFocus = false, bool notify = true) override;
     void ItemClicked(Control* row) override;

@@ -1,5 +1,7 @@
 #include "ui/ListItemBase.h"
 
+#include "ui/ResourceManager.h"
+
 namespace ui {
 
 template <class Base>
@@ -34,6 +36,14 @@ bool ListItemBase<Base>::Activate()
     if (owner_)
         owner_->ItemActivated(this);
     return true;
+}
+
+template <class Base>
+std::string ListItemBase<Base>::GetText() const
+{
+    if (!this->resourceText_ && owner_ && owner_->GetItemStyle().resourceText)
+        return ResourceManager::Instance().Translate(this->text_);
+    return Base::GetText();
 }
 
 template <class Base>

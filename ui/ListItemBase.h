@@ -16,6 +16,9 @@ public:
     Control* AsControl() override { return this; }
     void DoEvent(UiEvent& event) override;
     bool Activate() override;
+    // A row without a resourcetext of its own follows its owner's
+    // itemresourcetext: the text is then a language text id.
+    std::string GetText() const override;
 
 protected:
     void PaintBkColor(Canvas& canvas) override;

@@ -1,7 +1,6 @@
 #include "ui/ListLabelElement.h"
 
 #include "ui/PaintManager.h"
-#include "ui/ResourceManager.h"
 
 namespace ui {
 
@@ -10,13 +9,6 @@ std::string_view ListLabelElement::GetClass() const { return "ListLabelElementUI
 bool ListLabelElement::IsClass(std::string_view name) const
 {
     return MatchesClass(name, "ListLabelElement") || MatchesClass(name, "ListItem") || Control::IsClass(name);
-}
-
-std::string ListLabelElement::GetText() const
-{
-    if (!resourceText_ && owner_ && owner_->GetItemStyle().resourceText)
-        return ResourceManager::Instance().Translate(text_);
-    return Control::GetText();
 }
 
 void ListLabelElement::PaintText(Canvas& canvas)

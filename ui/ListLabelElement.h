@@ -10,8 +10,6 @@ public:
     std::string_view GetClass() const override;
     bool IsClass(std::string_view name) const override;
 
-    std::string GetText() const override;
-
 protected:
     void PaintText(Canvas& canvas) override;
 };

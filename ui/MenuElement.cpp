@@ -19,9 +19,12 @@ void MenuElement::PaintText(Canvas& canvas)
     uint32_t colour = RowTextColour(*this, CurrentTextColor());
     if (colour == 0 && manager_)
         colour = manager_->DefaultTextColor(IsEnabled());
+    // The menu's item attributes (itemtextpadding, itemfont) unless the row
+    // has its own.
     const ListItemStyle* style = owner_ ? &owner_->GetItemStyle() : nullptr;
     const FontInfo font = manager_ ? manager_->GetFont(font_ >= 0 ? font_ : (style ? style->font : -1)) : FontInfo{};
-    canvas.DrawText(pos_.Deflate(Scale(textPadding_)), text, font, colour, textStyle_);
+    const Rect padding = textPadding_.IsEmpty() && style ? style->textPadding : textPadding_;
+    canvas.DrawText(pos_.Deflate(Scale(padding)), text, font, colour, textStyle_);
 }
 
 } // namespace ui

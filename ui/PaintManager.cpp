@@ -153,6 +153,10 @@ bool PaintManager::SetDpi(int dpi)
     if (dpi == dpi_)
         return true;
     dpi_ = dpi;
+    // The window's minimum and maximum sizes are scaled: the host must learn
+    // them again, or a window could be shrunk below what its layout needs.
+    if (host_)
+        host_->WindowAttributesChanged();
     NeedUpdate();
     return true;
 }
@@ -314,6 +318,7 @@ void PaintManager::Paint(Canvas& canvas, const Rect& area)
         return;
     canvas.PushClip(clip);
     root_->DoPaint(canvas, clip);
+    PaintFocusRing(canvas);
     canvas.PopClip();
 }
 

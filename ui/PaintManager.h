@@ -24,6 +24,15 @@ class Option;
 class WindowHost;
 class WindowImplBase;
 
+// How the window's tooltips look; the skin's <Window> may set each part.
+struct ToolTipStyle {
+    uint32_t background = 0xFF1A1D24;
+    uint32_t text = 0xFFE6E8EB;
+    uint32_t border = 0xFF2E3340;
+    // A font id of the window; -1: the default font.
+    int font = -1;
+};
+
 // One per window: owns the control tree, lays it out, paints it, routes input
 // to controls (hot, pushed, focus), runs control timers, sends notifications
 // to the window, and keeps the window's fonts, attribute sets and DPI. Also
@@ -79,6 +88,11 @@ public:
     uint32_t DefaultTextColor(bool enabled) const { return enabled ? defaultTextColor_ : defaultDisabledColor_; }
     void SetDefaultTextColor(uint32_t normal, uint32_t disabled);
 
+    const ToolTipStyle& GetToolTipStyle() const { return toolTipStyle_; }
+    void SetToolTipStyle(const ToolTipStyle& style) { toolTipStyle_ = style; }
+    uint32_t GetFocusRingColor() const { return focusRingColour_; }
+    void SetFocusRingColor(uint32_t argb) { focusRingColour_ = argb; }
+
     // DPI 48..192; 96 is 1:1. Values outside are refused (false).
     bool SetDpi(int dpi);
     int GetDpi() const { return dpi_; }
@@ -132,6 +146,12 @@ public:
 
     Control* GetFocus() const { return focus_; }
     void SetFocus(Control* control);
+    // Keyboard focus order: the next (or previous) control that takes the
+    // focus, in layout order, wrapping around; it then shows the focus ring.
+    // False when no control takes it.
+    bool MoveFocus(bool forward);
+    // The focus ring shows while the focus was last moved by the keyboard.
+    bool IsFocusRingShown() const { return focusRingShown_ && focus_; }
     Control* GetHot() const { return hot_; }
     Control* GetPushed() const { return pushed_; }
 
@@ -182,6 +202,11 @@ private:
     void StartToolTip(Control* control, Point pt);
     void StopToolTip();
     bool IsInTree(const Control* control) const;
+    // PaintManagerFocus.cpp
+    std::vector<Control*> FocusOrder() const;
+    void ShowFocusRing(bool shown);
+    void InvalidateFocusRing();
+    void PaintFocusRing(Canvas& canvas);
 
     WindowImplBase* window_ = nullptr;
     WindowHost* host_ = nullptr;
@@ -201,6 +226,8 @@ private:
     Size roundCorner_;
     uint32_t defaultTextColor_ = 0xFFE6E8EB;
     uint32_t defaultDisabledColor_ = 0xFF666666;
+    uint32_t focusRingColour_ = 0xFF0099FF;
+    ToolTipStyle toolTipStyle_;
     int dpi_ = 96;
 
     FontTable fonts_;
@@ -212,6 +239,7 @@ private:
     std::vector<TimerEntry> timers_;
 
     Control* focus_ = nullptr;
+    bool focusRingShown_ = false;
     Control* hot_ = nullptr;
     Control* pushed_ = nullptr;
     Control* toolTipControl_ = nullptr;

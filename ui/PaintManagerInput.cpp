@@ -6,6 +6,7 @@
 #include "ui/PaintManager.h"
 #include "ui/Platform.h"
 #include "ui/WindowHost.h"
+#include "ui/WindowImplBase.h"
 
 namespace ui {
 
@@ -101,6 +102,7 @@ void PaintManager::OnButtonDown(Point pt, uint32_t modifiers)
     lastPointer_ = pt;
     UpdateLayout();
     StopToolTip();
+    ShowFocusRing(false);
     DispatchScope scope(*this);
     Control* hit = FindControl(pt);
     SetHot(hit, pt, modifiers);
@@ -146,6 +148,7 @@ void PaintManager::OnRightButtonDown(Point pt, uint32_t modifiers)
     lastPointer_ = pt;
     UpdateLayout();
     StopToolTip();
+    ShowFocusRing(false);
     DispatchScope scope(*this);
     Control* hit = FindControl(pt);
     if (!hit)
@@ -190,11 +193,20 @@ void PaintManager::OnKeyDown(int key, uint32_t modifiers)
     // The window sees keys first (Escape closing a menu, for one).
     bool handled = false;
     FilterMessage(Msg::KeyDown, static_cast<WParam>(key), static_cast<LParam>(modifiers), handled);
-    if (handled || !focus_)
+    if (handled)
         return;
-    UiEvent event = MakeEvent(EventType::KeyDown, focus_, lastPointer_, modifiers);
-    event.key = key;
-    Dispatch(focus_, event);
+    if (key == Key::Tab && !(modifiers & (Modifier::Control | Modifier::Alt))) {
+        MoveFocus(!(modifiers & Modifier::Shift));
+        return;
+    }
+    if (focus_) {
+        UiEvent event = MakeEvent(EventType::KeyDown, focus_, lastPointer_, modifiers);
+        event.key = key;
+        Dispatch(focus_, event);
+    }
+    // Escape answers a dialog with "cancel", whatever has the focus.
+    if (key == Key::Escape && window_ && window_->IsModal())
+        window_->Close(WindowImplBase::kCancelCode);
 }
 
 void PaintManager::OnKeyUp(int key, uint32_t modifiers)
@@ -243,6 +255,9 @@ void PaintManager::SetFocus(Control* control)
     if (control == focus_)
         return;
     DispatchScope scope(*this);
+    // The ring lies outside the control: its area is repainted too.
+    if (focusRingShown_)
+        InvalidateFocusRing();
     Control* old = focus_;
     focus_ = nullptr;
     if (old) {

@@ -53,6 +53,9 @@ public:
     virtual FileDialogResult PickSaveFile(WindowHandle owner, const std::vector<FileFilter>& filters) = 0;
     virtual ScreenInfo ScreenNearest(const Rect& rect) = 0;
     virtual Point CursorPos() = 0;
+    // The icon of every top-level window of the program (task switchers,
+    // window lists), its own or one made later.
+    virtual void SetProgramIcon(const std::string& imagePath) = 0;
 };
 
 } // namespace ui

@@ -12,6 +12,7 @@ class Slider : public Progress {
 public:
     std::string_view GetClass() const override;
     bool IsClass(std::string_view name) const override;
+    bool TakesKeyboardFocus() const override { return true; }
 
     int GetChangeStep() const { return step_; }
     void SetChangeStep(int step) { step_ = step > 0 ? step : 1; }

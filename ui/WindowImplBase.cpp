@@ -308,12 +308,13 @@ bool WindowImplBase::KillTimer(uint32_t id)
 bool WindowImplBase::ApplyDpi(int dpi)
 {
     const int old = manager_.GetDpi();
+    // Taken first: the new DPI's minimum size may already have grown the
+    // window on the host.
+    const Rect rect = GetWindowRect();
     if (!manager_.SetDpi(dpi))
         return false;
-    if (old != dpi && host_) {
-        Rect rect = GetWindowRect();
+    if (old != dpi && host_)
         ResizeClient(rect.Width() * dpi / old, rect.Height() * dpi / old);
-    }
     return true;
 }
 

@@ -59,6 +59,10 @@ public:
     // Shows the window and runs a nested loop until it is destroyed, with the
     // owner disabled meanwhile; answers the code given to Close().
     int ShowModal();
+    // While ShowModal() runs for this window.
+    bool IsModal() const { return modal_ && !modal_->ended; }
+    // What Escape closes a modal window with.
+    static constexpr int kCancelCode = 2;
     void Close(int code = 0);
     // Destroys at once; within the window's own notifications use Close().
     void DestroyWindow();

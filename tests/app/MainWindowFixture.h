@@ -54,9 +54,9 @@ public:
     std::vector<std::pair<uint64_t, std::vector<uint8_t>>> reports;
 };
 
-// A device page that counts the operations the main window runs on it and
-// offers a list of ten light modes, as a device class read from its preset
-// document.
+// A device page that counts the operations the main window runs on it (and
+// runs the device base's own) and offers a list of ten light modes, as a
+// device class read from its preset document.
 class CountingDevice : public CKestrelUSBDevice {
 public:
     static constexpr int kModes = 10;
@@ -68,15 +68,27 @@ public:
         ++lightStates;
         CKestrelUSBDevice::SetLightState(record);
     }
-    void SaveProfile() override { ++saves; }
-    int ApplyLightSettings() override { return ++applies; }
+    void SaveProfile() override
+    {
+        ++saves;
+        CKestrelUSBDevice::SaveProfile();
+    }
+    int ApplyLightSettings() override
+    {
+        ++applies;
+        return CKestrelUSBDevice::ApplyLightSettings();
+    }
     int WriteProfileRecord(int, int, int, int width, int height) override
     {
         ++profileRecords;
         recordScreen = {width, height};
         return 1;
     }
-    int LoadProfile() override { return ++profileLoads; }
+    int LoadProfile() override
+    {
+        ++profileLoads;
+        return CKestrelUSBDevice::LoadProfile();
+    }
     // What the mouse and keyboard answer: the receiver's link.
     int IsLinkUp() override { return CommandLinkUp(); }
 
@@ -180,6 +192,13 @@ protected:
     {
         ui::PostMessage(window->GetHandle(), message, wParam, lParam);
         Loop().RunPending();
+    }
+    // ... and runs past the entry's connect timer: the mouse has loaded its
+    // profile and runs.
+    void OpenWithConnectedMouse()
+    {
+        OpenWithMouse();
+        Loop().AdvanceBy(1000);
     }
     // Waits (real time) until the selector entry of the device kind row is
     // visible: the detection thread has reported the device.

@@ -5,7 +5,7 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/CaseName.h"
 #include "ui/Combo.h"
-#include "ui/ListLabelElement.h"
+#include "profiles/CDeviceProfileUI.h"
 
 namespace {
 
@@ -120,33 +120,37 @@ TEST_F(MainWindowFixture, MouseThroughItsReceiverAppearsOnlyWhileSwitchedOn)
 
 TEST_F(MainWindowFixture, ProfileChoicesWithin400MsApplyOnlyTheLast)
 {
-    OpenWithMouse();
+    OpenWithConnectedMouse();
+    CDeviceProfileUI* list = Mouse()->ProfileList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->AddProfile());
+    ASSERT_TRUE(list->AddProfile());
     auto* combo = dynamic_cast<ui::Combo*>(window->GetPaintManager().FindSubControlByName(Mouse(), "device_profile_combo"));
     ASSERT_NE(combo, nullptr);
-    for (const char* name : {"Work", "Game"}) {
-        auto* item = new ui::ListLabelElement;
-        item->SetText(name);
-        combo->Add(item);
-    }
+    const int loads = Mouse()->profileLoads;
 
-    combo->SelectItem(0);
-    Loop().AdvanceBy(300);
     combo->SelectItem(1);
+    Loop().AdvanceBy(300);
+    combo->SelectItem(2);
     Loop().AdvanceBy(399);
-    EXPECT_EQ(Mouse()->profileLoads, 0) << "the second choice restarted the wait";
+    EXPECT_EQ(Mouse()->profileLoads, loads) << "the second choice restarted the wait";
     Loop().AdvanceBy(1);
-    EXPECT_EQ(Mouse()->profileLoads, 1);
+    EXPECT_EQ(Mouse()->profileLoads, loads + 1);
     EXPECT_EQ(Mouse()->profileRecords, 1);
+    EXPECT_EQ(Mouse()->ProfileName(), list->GetCurrentUuid()) << "the device took the last choice";
+    ASSERT_EQ(list->ReloadSnapshot(), 3);
+    EXPECT_EQ(list->GetProfilePathAt(2), Mouse()->ProfilePath()) << "the third profile";
     Loop().AdvanceBy(2000);
-    EXPECT_EQ(Mouse()->profileLoads, 1);
+    EXPECT_EQ(Mouse()->profileLoads, loads + 1);
 }
 
 TEST_F(MainWindowFixture, GameMessageWithOtherEffectReappliesTheLightingFiveSecondsLater)
 {
-    OpenWithMouse();
+    OpenWithConnectedMouse();
     CountingDevice& mouse = *Current();
     const LightInfoRecord before = mouse.Driver().LightState();
     const int states = mouse.lightStates;
+    const int applies = mouse.applies;
 
     Post(ids.gameEvents[0], 3, 2);
     Loop().AdvanceBy(4999);
@@ -155,7 +159,7 @@ TEST_F(MainWindowFixture, GameMessageWithOtherEffectReappliesTheLightingFiveSeco
     Loop().AdvanceBy(1);
     EXPECT_EQ(mouse.lightStates, states + 1);
     EXPECT_EQ(mouse.saves, 1);
-    EXPECT_EQ(mouse.applies, 1);
+    EXPECT_EQ(mouse.applies, applies + 1);
     EXPECT_EQ(mouse.profileRecords, 1);
     EXPECT_EQ(mouse.Driver().LightState(), before);
 }
@@ -176,7 +180,7 @@ class GameLighting : public MainWindowFixture, public ::testing::WithParamInterf
 TEST_P(GameLighting, ShowsTheEffectAndRestoresTheDevicesOwn)
 {
     const GameCase& c = GetParam();
-    OpenWithMouse();
+    OpenWithConnectedMouse();
     CountingDevice& mouse = *Current();
     LightInfoRecord start;
     start.mode = c.startMode;
@@ -211,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowFixture, GameRestoreAfterStartAndKillReturnsToTheSavedMode)
 {
-    OpenWithMouse();
+    OpenWithConnectedMouse();
     CountingDevice& mouse = *Current();
     LightInfoRecord start;
     start.mode = 2;
@@ -340,6 +344,17 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, FitToMonitor,
                                            MonitorCase{"just_below", 1500, 1080, 96, 1000, 640}),
                          CaseName());
 
+// The window manager's close (Alt+F4) arrives as the system menu's close.
+TEST_F(MainWindowFixture, WindowManagerCloseHidesToTheTray)
+{
+    OpenAndWaitForScan();
+    Post(ui::Msg::SysCommand, ui::SysCommand::Close, 0);
+    EXPECT_FALSE(window->IsVisible());
+    EXPECT_FALSE(window->IsDestroyed());
+    EXPECT_FALSE(Loop().IsQuitting());
+    EXPECT_TRUE(window->Workers().IsRunning(WorkerSlots::kDetectionSlot));
+}
+
 TEST_F(MainWindowFixture, TrayIconTogglesTheWindowAndItsMenuEndsTheProgram)
 {
     OpenAndWaitForScan();
@@ -373,6 +388,9 @@ TEST_F(MainWindowFixture, TrayIconTogglesTheWindowAndItsMenuEndsTheProgram)
     EXPECT_EQ(window->Tray(), nullptr);
     EXPECT_FALSE(window->Workers().IsRunning(WorkerSlots::kDetectionSlot));
     EXPECT_TRUE(Loop().IsQuitting()) << "the program ends";
+    ASSERT_FALSE(link.broadcasts.empty());
+    EXPECT_EQ(link.broadcasts.back(), (apptest::RecordingLink::Broadcasted{std::string(MessageNames::kLightOwner), 1, 0}))
+        << "the lighting is handed back";
 }
 
 TEST_F(MainWindowFixture, FirstRunAppliesTheFirstLanguageAndRemembersIt)

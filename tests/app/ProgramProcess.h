@@ -88,6 +88,7 @@ public:
     }
 
     bool Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    bool Signal(int number) { return pid_ > 0 && kill(pid_, number) == 0; }
 
     void Kill()
     {

@@ -215,6 +215,45 @@ TEST_F(ProgramTest, DevicePagesThatCannotBeBuiltAreSaidOnce)
     EXPECT_EQ(LinesWith(errors, "veltrane: "), 1u) << errors;
 }
 
+struct SignalCase {
+    const char* name;
+    int number;
+    const char* traced;
+};
+
+class ProgramSignals : public ProgramTest, public ::testing::WithParamInterface<SignalCase> {};
+
+// The signal runs the tray menu's shutdown: the detection and device threads
+// stop, the lighting is handed back and the program ends normally.
+TEST_P(ProgramSignals, EndTheProgramThroughItsShutdown)
+{
+    PrivateBus bus;
+    const std::string trace = temp / "trace.log";
+    ProgramProcess program;
+    ASSERT_TRUE(program.Start({"--demo"}, Environment(trace)));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(trace).find("shown and raised") != std::string::npos; }));
+    ASSERT_TRUE(program.Signal(GetParam().number));
+    EXPECT_EQ(program.Wait(5min), 0);
+    const std::string text = ReadText(trace);
+    const size_t start = text.find(std::string("program: ") + GetParam().traced + " received, shutting down");
+    ASSERT_NE(start, std::string::npos) << text;
+    const size_t closing = text.find("main window: shutting down", start);
+    ASSERT_NE(closing, std::string::npos) << text;
+    // The device and worker threads stop in the window's shutdown, before
+    // the program ends.
+    const size_t end = text.find("program: ended with 0", closing);
+    ASSERT_NE(end, std::string::npos) << text;
+    for (const char* line : {"抓取设备线程设定退出", "MS 设备同步线程设定退出", "main window: worker threads stopped"}) {
+        const size_t at = text.find(line, closing);
+        EXPECT_TRUE(at != std::string::npos && at < end) << "missing in the shutdown: " << line << "\n" << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramSignals,
+                         ::testing::Values(SignalCase{"sigterm", SIGTERM, "SIGTERM"},
+                                           SignalCase{"sigint", SIGINT, "SIGINT"}),
+                         CaseName());
+
 struct ArgumentsCase {
     const char* name;
     std::vector<std::string> args;

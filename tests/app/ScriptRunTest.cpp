@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingScript{"unknown_control", "fail-unknown-control.script", "3: click savebtn",
                       "there is no control named savebtn"},
         FailingScript{"hidden_click", "fail-hidden-click.script", "3: click maxbtn", "maxbtn is hidden"},
-        FailingScript{"false_expectation", "fail-expectation.script", "2: expect-visible No_device_Link",
+        FailingScript{"false_expectation", "fail-expectation.script", "3: expect-visible No_device_Link",
                       "No_device_Link is hidden"},
         FailingScript{"wait_for_time_out", "fail-wait-for.script", "2: wait-for mouse_page hidden 300",
                       "after 300 ms, mouse_page is visible"},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <poll.h>
 #include <string>
@@ -15,13 +16,13 @@ class XvfbSession {
 public:
     // False when Xvfb is missing, exits or does not come up within five
     // minutes (a loaded machine may take long; a test waits rather than fails).
-    bool Start()
+    bool Start(const std::string& screen = "1280x1024")
     {
         int fds[2];
         if (pipe(fds) != 0)
             return false;
-        const bool started = server_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                                            "-nolisten", "tcp", "-noreset"},
+        const bool started = server_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                            screen + "x24", "-nolisten", "tcp", "-noreset"},
                                            fds[1]);
         close(fds[1]);
         std::string number;
@@ -50,6 +51,19 @@ public:
     // Runs a command (xdotool ...) against this display; its exit code.
     static int Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
     static bool Have(const std::string& program) { return Run("command -v " + program) == 0; }
+    // What a command printed on its standard output.
+    static std::string Output(const std::string& command)
+    {
+        std::string text;
+        if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+            char buffer[4096];
+            size_t n = 0;
+            while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                text.append(buffer, n);
+            pclose(pipe);
+        }
+        return text;
+    }
 
 private:
     ChildProcess server_;

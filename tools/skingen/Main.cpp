@@ -57,6 +57,8 @@ std::vector<SkinImage> AllImages()
     {"common/window/skin.png", 16, 16, 16, skin::DrawSkinGlyph},
     {"common/window/set.png", 16, 16, 16, skin::DrawSettingsGlyph},
     {"common/window/light.png", 16, 16, 16, skin::DrawLightGlyph},
+    {"common/profile/expand.png", 16, 16, 16, skin::DrawChevronDownGlyph},
+    {"common/profile/collapse.png", 16, 16, 16, skin::DrawChevronUpGlyph},
     {"common/logo.png", 32, 32, 64, skin::DrawProgramIcon},
     {"common/nodevice.png", 200, 120, 200, skin::DrawNoDevicePicture},
     {"icon/veltrane.png", 256, 256, 64, skin::DrawProgramIcon},

@@ -3,6 +3,7 @@
 #include "tools/skingen/SkinPainter.h"
 
 #include <QPainterPath>
+#include <QPolygonF>
 #include <cmath>
 
 namespace skin {
@@ -93,6 +94,18 @@ void DrawLightGlyph(QPainter& painter)
     bulb.closeSubpath();
     painter.drawPath(bulb);
     painter.drawLine(QPointF(6.3, 13.5), QPointF(9.7, 13.5));
+}
+
+void DrawChevronDownGlyph(QPainter& painter)
+{
+    painter.setPen(GlyphPen());
+    painter.drawPolyline(QPolygonF({QPointF(4, 6), QPointF(8, 10), QPointF(12, 6)}));
+}
+
+void DrawChevronUpGlyph(QPainter& painter)
+{
+    painter.setPen(GlyphPen());
+    painter.drawPolyline(QPolygonF({QPointF(4, 10), QPointF(8, 6), QPointF(12, 10)}));
 }
 
 } // namespace skin

@@ -13,5 +13,8 @@ void DrawRestoreGlyph(QPainter& painter);
 void DrawSkinGlyph(QPainter& painter);
 void DrawSettingsGlyph(QPainter& painter);
 void DrawLightGlyph(QPainter& painter);
+// The profile panel's expand and collapse button.
+void DrawChevronDownGlyph(QPainter& painter);
+void DrawChevronUpGlyph(QPainter& painter);
 
 } // namespace skin

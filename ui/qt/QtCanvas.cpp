@@ -1,5 +1,6 @@
 #include "ui/qt/QtCanvas.h"
 
+#include "ui/qt/QtFonts.h"
 #include "ui/qt/QtImageLoader.h"
 
 #include <QFontMetrics>
@@ -197,13 +198,7 @@ void QtCanvas::DrawImage(const Rect& controlRect, const ImageDescription& descri
 
 void QtCanvas::DrawText(const Rect& rect, std::string_view text, const FontInfo& font, uint32_t argb, unsigned style)
 {
-    QFont qfont;
-    if (!font.family.empty())
-        qfont.setFamily(QString::fromStdString(font.family));
-    qfont.setPixelSize(std::max(font.size, 1));
-    qfont.setBold(font.bold);
-    qfont.setUnderline(font.underline);
-    qfont.setItalic(font.italic);
+    const QFont qfont = QtFonts::ToQFont(font);
     int flags = 0;
     flags |= (style & TextStyle::Center) ? Qt::AlignHCenter : (style & TextStyle::Right) ? Qt::AlignRight : Qt::AlignLeft;
     flags |= (style & TextStyle::VCenter) ? Qt::AlignVCenter : (style & TextStyle::Bottom) ? Qt::AlignBottom : Qt::AlignTop;

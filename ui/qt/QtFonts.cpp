@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFontDatabase>
 #include <QStringList>
+#include <algorithm>
 
 namespace ui {
 
@@ -36,6 +37,18 @@ void QtFonts::Remove(int id)
 {
     if (id >= 0)
         QFontDatabase::removeApplicationFont(id);
+}
+
+QFont QtFonts::ToQFont(const FontInfo& font)
+{
+    QFont result;
+    if (!font.family.empty())
+        result.setFamily(QString::fromStdString(font.family));
+    result.setPixelSize(std::max(font.size, 1));
+    result.setBold(font.bold);
+    result.setUnderline(font.underline);
+    result.setItalic(font.italic);
+    return result;
 }
 
 } // namespace ui

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/FontInfo.h"
+
+#include <QFont>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,8 @@ public:
     // substitute.
     static std::vector<std::string> Load(const std::string& path, int* id = nullptr);
     static void Remove(int id);
+    // The Qt font of a font table entry (its size in pixels).
+    static QFont ToQFont(const FontInfo& font);
 };
 
 } // namespace ui

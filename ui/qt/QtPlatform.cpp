@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
 #include <QScreen>
 #include <cstdlib>
 
@@ -97,6 +98,11 @@ ScreenInfo QtPlatform::ScreenNearest(const Rect& rect)
     return {{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()},
             {a.x(), a.y(), a.x() + a.width(), a.y() + a.height()},
             static_cast<int>(best->logicalDotsPerInch())};
+}
+
+void QtPlatform::SetProgramIcon(const std::string& imagePath)
+{
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(imagePath)));
 }
 
 Point QtPlatform::CursorPos()

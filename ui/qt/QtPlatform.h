@@ -29,6 +29,7 @@ public:
     FileDialogResult PickSaveFile(WindowHandle owner, const std::vector<FileFilter>& filters) override;
     ScreenInfo ScreenNearest(const Rect& rect) override;
     Point CursorPos() override;
+    void SetProgramIcon(const std::string& imagePath) override;
 
     QtEventLoop& QtLoop() { return *loop_; }
 

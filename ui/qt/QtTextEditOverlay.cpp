@@ -2,6 +2,7 @@
 
 #include "ui/Edit.h"
 #include "ui/PaintManager.h"
+#include "ui/qt/QtFonts.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,13 +26,10 @@ QString Css(uint32_t argb)
 QtTextEditOverlay::QtTextEditOverlay(QWidget& parent, Edit& edit, PaintManager& manager)
     : parent_(parent), edit_(edit), manager_(manager)
 {
-    const FontInfo info = manager_.GetFont(edit_.GetFont());
-    QFont font;
-    if (!info.family.empty())
-        font.setFamily(QString::fromStdString(info.family));
-    font.setPixelSize(std::max(info.size, 1));
-    font.setBold(info.bold);
-    font.setItalic(info.italic);
+    FontInfo info = manager_.GetFont(edit_.GetFont());
+    // The editor shows no underline while typing.
+    info.underline = false;
+    const QFont font = QtFonts::ToQFont(info);
     uint32_t text = edit_.GetTextColor() ? edit_.GetTextColor() : manager_.DefaultTextColor(true);
     uint32_t back = edit_.GetNativeBkColor() ? edit_.GetNativeBkColor() : edit_.GetBkColor();
     const QString style = QString("border:none; padding:0; margin:0; background:%1; color:%2;").arg(Css(back), Css(text));

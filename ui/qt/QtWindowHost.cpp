@@ -6,12 +6,13 @@
 #include "ui/qt/QtCursors.h"
 #include "ui/qt/QtEventLoop.h"
 #include "ui/qt/QtImageLoader.h"
+#include "ui/qt/QtFonts.h"
 #include "ui/qt/QtTextEditOverlay.h"
+#include "ui/qt/QtToolTip.h"
 #include "ui/qt/QtWindowWidget.h"
 
 #include <QIcon>
 #include <QScreen>
-#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -136,10 +137,14 @@ void QtWindowHost::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
 
 void QtWindowHost::SetTopMost(bool topMost)
 {
-    const bool visible = widget_->isVisible();
-    widget_->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
-    if (visible)
-        widget_->show();
+    // QWidget::setWindowFlag would make a new native window: the desktop
+    // would see the window vanish and come back (task bars, the window
+    // manager's placement, a resize under way). The native window takes the
+    // flag as it is.
+    Qt::WindowFlags flags = widget_->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, topMost);
+    widget_->overrideWindowFlags(flags);
+    widget_->windowHandle()->setFlags(flags);
 }
 
 void QtWindowHost::Activate()
@@ -155,10 +160,13 @@ void QtWindowHost::SetCursor(std::string_view name) { widget_->setCursor(CursorF
 void QtWindowHost::ShowToolTip(const std::string& title, const std::string& text, Point at)
 {
     const std::string shown = title.empty() ? text : (text.empty() ? title : title + "\n" + text);
-    QToolTip::showText(widget_->mapToGlobal(QPoint(at.x, at.y + 20)), QString::fromStdString(shown), widget_);
+    const PaintManager& manager = Manager();
+    const ToolTipStyle& style = manager.GetToolTipStyle();
+    QtToolTip::Instance().ShowText(QString::fromStdString(shown), widget_->mapToGlobal(QPoint(at.x, at.y + 20)),
+                                   style, QtFonts::ToQFont(manager.GetFont(style.font)), manager.GetDpi());
 }
 
-void QtWindowHost::HideToolTip() { QToolTip::hideText(); }
+void QtWindowHost::HideToolTip() { QtToolTip::Instance().HideText(); }
 
 void QtWindowHost::BeginTextEdit(Edit& edit)
 {

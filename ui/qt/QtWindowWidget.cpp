@@ -7,6 +7,7 @@
 #include "ui/qt/QtEventLoop.h"
 #include "ui/qt/QtTextEditOverlay.h"
 #include "ui/qt/QtWindowHost.h"
+#include "ui/qt/QtWindowManagerMoves.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,7 +37,8 @@ int VirtualKey(int key)
 {
     switch (key) {
     case Qt::Key_Backspace: return Key::Back;
-    case Qt::Key_Tab: return Key::Tab;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return Key::Tab;
     case Qt::Key_Return:
     case Qt::Key_Enter: return Key::Return;
     case Qt::Key_Escape: return Key::Escape;
@@ -146,12 +148,16 @@ void QtWindowWidget::mousePressEvent(QMouseEvent* event)
         ignoreRelease_ = true;
         return;
     }
+    // A window manager's move that ended without our seeing it is over.
+    drag_ = Drag::None;
     if (event->button() == Qt::LeftButton) {
         const Qt::Edges edges = BorderAt(pt);
         if (edges || InCaption(pt)) {
-            if (edges ? windowHandle()->startSystemResize(edges) : windowHandle()->startSystemMove())
+            if (edges ? windowHandle()->startSystemResize(edges) : windowHandle()->startSystemMove()) {
+                drag_ = Drag::WindowManager;
                 return;
-            dragging_ = true;
+            }
+            drag_ = Drag::Own;
             dragEdges_ = edges;
             dragStart_ = event->globalPosition().toPoint();
             dragGeometry_ = geometry();
@@ -188,9 +194,15 @@ void QtWindowWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!host_)
         return;
-    if (dragging_ && event->button() == Qt::LeftButton) {
-        DragTo(event->globalPosition().toPoint());
-        dragging_ = false;
+    if (drag_ != Drag::None && event->button() == Qt::LeftButton) {
+        // The release reached the window, so the manager had not taken the
+        // pointer yet when the button went up (a click a millisecond long):
+        // it must not start moving now.
+        if (drag_ == Drag::WindowManager)
+            CancelWindowManagerMove(*windowHandle());
+        else
+            DragTo(event->globalPosition().toPoint());
+        drag_ = Drag::None;
         return;
     }
     if (ignoreRelease_) {
@@ -217,11 +229,27 @@ void QtWindowWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (!host_)
         return;
-    if (dragging_) {
-        DragTo(event->globalPosition().toPoint());
-        return;
+    if (drag_ != Drag::None) {
+        if (event->buttons() & Qt::LeftButton) {
+            // Motion queued before the manager took the pointer.
+            if (drag_ == Drag::Own)
+                DragTo(event->globalPosition().toPoint());
+            return;
+        }
+        // The button is up and its release went elsewhere: the drag is over.
+        drag_ = Drag::None;
     }
-    const Qt::Edges edges = BorderAt(event->position().toPoint());
+    host_->Manager().OnPointerMove(ToPoint(event->position()), Modifiers(event->modifiers()));
+    UpdateBorderCursor(event->position().toPoint());
+    AfterInput();
+}
+
+void QtWindowWidget::UpdateBorderCursor(const QPoint& pt)
+{
+    const Qt::Edges edges = BorderAt(pt);
+    if (edges == cursorEdges_)
+        return;
+    cursorEdges_ = edges;
     if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
         setCursor(Qt::SizeFDiagCursor);
     else if (edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge))
@@ -230,8 +258,8 @@ void QtWindowWidget::mouseMoveEvent(QMouseEvent* event)
         setCursor(Qt::SizeHorCursor);
     else if (edges & (Qt::TopEdge | Qt::BottomEdge))
         setCursor(Qt::SizeVerCursor);
-    host_->Manager().OnPointerMove(ToPoint(event->position()), Modifiers(event->modifiers()));
-    AfterInput();
+    else if (host_)
+        host_->SetCursor(host_->Manager().GetHot() ? host_->Manager().GetHot()->GetCursor() : std::string());
 }
 
 void QtWindowWidget::wheelEvent(QWheelEvent* event)
@@ -250,6 +278,10 @@ void QtWindowWidget::keyPressEvent(QKeyEvent* event)
         return;
     // Escape closes an open drop-down or menu even when the key comes here.
     if (event->key() == Qt::Key_Escape && !host_->IsPopup() && QtWindowHost::ClosePopupsExcept(host_))
+        return;
+    // Holding Space or Return presses a button once, not at the key's rate.
+    if (event->isAutoRepeat() && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                                  event->key() == Qt::Key_Enter))
         return;
     if (const int key = VirtualKey(event->key()))
         host_->Manager().OnKeyDown(key, Modifiers(event->modifiers()));
@@ -299,6 +331,8 @@ void QtWindowWidget::changeEvent(QEvent* event)
     if (host_ && event->type() == QEvent::ActivationChange)
         PostMessage(host_->Window().GetHandle(), Msg::Activate, isActiveWindow() ? 1 : 0, 0);
 }
+
+bool QtWindowWidget::focusNextPrevChild(bool) { return false; }
 
 void QtWindowWidget::closeEvent(QCloseEvent* event)
 {
