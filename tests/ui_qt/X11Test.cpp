@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QSystemTrayIcon>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -90,6 +91,12 @@ protected:
     {
         XvfbSession::Run("xdotool mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y) + " click " +
                          std::to_string(button));
+    }
+    // How many windows of this test process the X server shows.
+    static size_t ShownWindows()
+    {
+        const std::string shown = XvfbSession::Output("xdotool search --onlyvisible --classname ui_qt_x11_tests");
+        return static_cast<size_t>(std::count(shown.begin(), shown.end(), '\n'));
     }
     ui::Point CentreOf(const char* name)
     {
@@ -224,6 +231,10 @@ TEST_F(X11, ComboDropDownClosesOnChoiceOutsideClickAndEscape)
     ASSERT_TRUE(w.Create({}, "combo", ui::WindowStyle::Popup | ui::WindowStyle::Visible, 0, 200, 200, 300, 240));
     ASSERT_TRUE(Pump([&] { return w.GetPaintManager().HasPainted(); }));
     auto* combo = static_cast<ui::Combo*>(w.GetPaintManager().FindControl("combo"));
+    // A drop-down holds the pointer while the X server shows it: a click
+    // sent before the server has taken it away would land in it, so the
+    // test clicks only when the server shows this window alone.
+    ASSERT_TRUE(Pump([&] { return ShownWindows() == 1; }));
 
     Click(CentreOf("combo"));
     ASSERT_TRUE(Pump([&] { return combo->GetDropDown() && combo->GetDropDown()->IsVisible(); })) << "no drop-down";
@@ -231,14 +242,16 @@ TEST_F(X11, ComboDropDownClosesOnChoiceOutsideClickAndEscape)
     ASSERT_TRUE(Pump([&] { return drop->GetPaintManager().HasPainted(); }));
     const ui::Rect row = drop->GetPaintManager().FindControl("second")->GetPos();
     Click(drop->ClientToScreen({(row.left + row.right) / 2, (row.top + row.bottom) / 2}));
-    ASSERT_TRUE(Pump([&] { return !combo->GetDropDown(); })) << "choosing did not close it";
+    ASSERT_TRUE(Pump([&] { return !combo->GetDropDown() && ShownWindows() == 1; }))
+        << "choosing did not close it";
     EXPECT_EQ(combo->GetCurSel(), 1);
     EXPECT_TRUE(w.Saw("itemselect:combo"));
 
     Click(CentreOf("combo"));
     ASSERT_TRUE(Pump([&] { return combo->GetDropDown() && combo->GetDropDown()->IsVisible(); }));
     Click(CentreOf("empty"));
-    ASSERT_TRUE(Pump([&] { return !combo->GetDropDown(); })) << "a click outside did not close it";
+    ASSERT_TRUE(Pump([&] { return !combo->GetDropDown() && ShownWindows() == 1; }))
+        << "a click outside did not close it";
 
     Click(CentreOf("combo"));
     ASSERT_TRUE(Pump([&] { return combo->GetDropDown() && combo->GetDropDown()->IsVisible(); }));
