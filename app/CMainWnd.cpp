@@ -4,6 +4,7 @@
 #include "app/DetectionMessenger.h"
 #include "app/InstanceLink.h"
 #include "app/LanguageConfig.h"
+#include "app/LocaleLanguage.h"
 #include "app/MainWndControls.h"
 #include "app/MessageNames.h"
 #include "app/PlaceholderContainer.h"
@@ -12,6 +13,7 @@
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/Control.h"
+#include "ui/ControlFactory.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/MenuWindow.h"
 #include "ui/Platform.h"
@@ -31,6 +33,7 @@ CMainWnd::CMainWnd(Services services) : services_(services), ids_(RegisteredMess
 
 CMainWnd::~CMainWnd()
 {
+    SkinChangeNotifier::Instance().Remove(this);
     if (WindowImplBase* menu = ui::WindowRegistry::Instance().Find(trayMenu_))
         menu->DestroyWindow();
     // Deleted without being destroyed first: the workers still stop, and
@@ -55,8 +58,10 @@ ui::Control* CMainWnd::CreateControl(std::string_view tag)
     }
     if (row->tag == "KestrelMouseDevice" || row->tag == "KestrelKeyboardDevice")
         return CreateDevicePage(row->tag);
-    if (row->tag == "DeviceProfile")
-        return new CDeviceProfileUI;
+    // A class of the program: the registered one, or a placeholder while
+    // it is not built.
+    if (ui::Control* made = ui::ControlFactory::Instance().CreateRegistered(row->tag))
+        return made;
     return new PlaceholderContainer(std::string(row->tag));
 }
 
@@ -68,9 +73,12 @@ CKestrelUSBDevice* CMainWnd::CreateDevicePage(std::string_view)
 void CMainWnd::InitWindow()
 {
     ui::ResourceManager::Instance().LoadLanguage("lan_cn.xml");
+    ui::ResourceManager::Instance().LoadFallbackLanguage(LanguageConfig::kFallbackFile);
     FindWindowButtons();
     g_published.store(GetHandle().id);
     SetIcon("icon/veltrane.png");
+    SkinChangeNotifier::Instance().Add(this);
+    ShowStoredBackground();
     CreateTray();
     if (services_.link)
         services_.link->SetReceiver(GetHandle());
@@ -80,7 +88,8 @@ void CMainWnd::OnFirstPaint()
 {
     if (services_.link)
         services_.link->Broadcast(MessageNames::kLightOwner, 1, 1);
-    ApplyLanguage(LanguageConfig::StoredIndex(SettingsStore(), LanguageConfig::DefaultPath()));
+    ApplyLanguage(LanguageConfig::StoredIndex(SettingsStore(), LanguageConfig::DefaultPath(),
+                                              LocaleLanguage::FromEnvironment()));
     entries_ = std::make_shared<DeviceEntryTable>();
     CreateFirstPageSets();
     if (ui::Platform* platform = ui::Platform::Current()) {
@@ -244,6 +253,8 @@ bool CMainWnd::HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam 
         return true;
     case ui::Msg::LanguageChanged:
         ApplyLanguage(static_cast<int>(wParam));
+        for (CKestrelUSBDevice* device : AllDevices())
+            device->ReloadTexts();
         return true;
     case ui::Msg::ShowProgress:
         if (ui::Control* progress = manager_.FindControl("setting_progress"))
@@ -278,6 +289,8 @@ bool CMainWnd::HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam 
 
 void CMainWnd::OnDestroy()
 {
+    SkinChangeNotifier::Instance().Remove(this);
+    CloseSkinChooser();
     // Before any control goes: the device threads run device code and post
     // to this window until they have stopped.
     for (CKestrelUSBDevice* device : AllDevices())

@@ -2,6 +2,7 @@
 
 #include "app/RegisteredMessages.h"
 #include "app/WorkerSlots.h"
+#include "app/skins/SkinChangeNotifier.h"
 #include "device/catalogue/DetectionThread.h"
 #include "device/catalogue/DeviceEntryTable.h"
 #include "ui/WindowImplBase.h"
@@ -29,13 +30,14 @@ class TrayIcon;
 // programs, games and the system into work for the devices.
 //
 // Sources: CMainWnd.cpp (life cycle, message and notification dispatch),
-// CMainWndFrame.cpp (size, showing, window buttons, tray, menus),
+// CMainWndFrame.cpp (size, showing, window buttons, tray, menus, about box,
+// background),
 // CMainWndDevices.cpp (page sets, arrivals, removals, selector entries),
 // CMainWndProfiles.cpp (the profile list, the profile switch, the operation
 // tabs),
 // CMainWndLighting.cpp (lighting control, game events, power, tool report,
 // language).
-class CMainWnd : public ui::WindowImplBase {
+class CMainWnd : public ui::WindowImplBase, public SkinChangeReceiver {
 public:
     static constexpr uint32_t kTimerFitToMonitor = 1011;
     static constexpr uint32_t kTimerProfileSwitch = 1055;
@@ -78,6 +80,13 @@ public:
     void ShowAndRaise();
     void FitToMonitor();
     void CloseChildWindows();
+    // Opens the about box modally unless it is open (then it comes to the
+    // front); returns when it closes.
+    void OpenAbout();
+    // The background of "root" follows the skin chooser: a colour and no
+    // image, or an image and no colour. A picture file that does not load
+    // changes nothing.
+    int OnSkinChanged(const SkinRecord& record) override;
     void SetDevicesHidden(int flag);
     void SetLightControl(int state);
     void SetDevicesActive(int flag);
@@ -117,6 +126,9 @@ private:
     void OpenTrayMenu();
     void OnMenuCommand(const std::string& name);
     void UpdateNoDeviceLink();
+    void ShowStoredBackground();
+    void OpenSkinChooser(ui::Control& anchor);
+    void CloseSkinChooser();
     void Raise();
     void HideToTray();
 
@@ -199,5 +211,8 @@ private:
 
     // The settings, about, colour palette and music lighting windows while
     // they are open.
+    static constexpr size_t kAboutWindow = 1;
     std::array<ui::WindowHandle, 4> childWindows_{};
+    // The skin chooser while it is open.
+    ui::WindowHandle skinFrame_;
 };

@@ -1,14 +1,20 @@
 #include "app/CMainWnd.h"
 
 #include "app/TrayMenuPlacement.h"
+#include "app/dialogs/CAboutWnd.h"
+#include "app/skins/CSkinFrame.h"
+#include "app/skins/SkinSettings.h"
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
 #include "ui/Control.h"
+#include "ui/ImageDescription.h"
 #include "ui/MenuWindow.h"
 #include "ui/Platform.h"
 #include "ui/ResourceManager.h"
 #include "ui/TrayIcon.h"
 #include "ui/WindowRegistry.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -100,6 +106,21 @@ void CMainWnd::CloseChildWindows()
     for (ui::WindowHandle child : childWindows_)
         if (child)
             ui::SendMessage(child, ui::Msg::Close, 0, 0);
+    CloseSkinChooser();
+}
+
+void CMainWnd::OpenSkinChooser(ui::Control& anchor)
+{
+    CloseSkinChooser();
+    CSkinFrame* frame = CSkinFrame::Open(GetHandle(), anchor);
+    skinFrame_ = frame ? frame->GetHandle() : ui::WindowHandle{};
+}
+
+void CMainWnd::CloseSkinChooser()
+{
+    if (WindowImplBase* frame = ui::WindowRegistry::Instance().Find(skinFrame_))
+        frame->DestroyWindow();
+    skinFrame_ = {};
 }
 
 void CMainWnd::HideToTray()
@@ -136,6 +157,8 @@ void CMainWnd::OnClick(ui::Control* sender)
         DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Maximize, 0);
     else if (name == "restorebtn")
         DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Restore, 0);
+    else if (name == "skinbtn")
+        OpenSkinChooser(*sender);
     else if (name == "nodevice_ok_btn")
         ShowWindow(false);
     else if (name == "control_light_status")
@@ -187,4 +210,70 @@ void CMainWnd::OnMenuCommand(const std::string& name)
 {
     if (name == "exit")
         Close(0);
+    else if (name == "about_menu")
+        OpenAbout();
+}
+
+void CMainWnd::OpenAbout()
+{
+    ui::WindowHandle& open = childWindows_[kAboutWindow];
+    if (WindowImplBase* about = ui::WindowRegistry::Instance().Find(open)) {
+        if (about->GetHost())
+            about->GetHost()->Activate();
+        return;
+    }
+    auto* about = new CAboutWnd;
+    open = about->Create(GetHandle(), "  ", ui::WindowStyle::Popup, ui::WindowExStyle::ToolWindow, 0, 0,
+                         CAboutWnd::kWidth, CAboutWnd::kHeight);
+    if (!open) {
+        delete about;
+        return;
+    }
+    about->ApplyDpi(currentDpi_);
+    about->CenterWindow();
+    // The box is gone when this returns.
+    about->ShowModal();
+    childWindows_[kAboutWindow] = {};
+}
+
+int CMainWnd::OnSkinChanged(const SkinRecord& record)
+{
+    ui::Control* root = manager_.FindControl("root");
+    if (!root)
+        return 1;
+    if (record.isColour) {
+        root->SetBkColor(record.colour);
+        root->SetBkImage({});
+    } else if (record.imageIsFile) {
+        std::error_code error;
+        ui::ImageDescription picture;
+        picture.file = std::filesystem::absolute(record.image, error).string();
+        if (error || !ui::ResourceManager::Instance().Images().Get(picture.file)) {
+            Trace("main window: %s is no picture", record.image.c_str());
+            return 1;
+        }
+        root->SetBkColor(0);
+        root->SetBkImageDescription(std::move(picture));
+    } else {
+        root->SetBkColor(0);
+        root->SetBkImage(record.image);
+    }
+    return 1;
+}
+
+void CMainWnd::ShowStoredBackground()
+{
+    const std::optional<std::string> image = SkinSettings::ChosenImage(SkinSettings::DefaultPath());
+    ui::Control* root = manager_.FindControl("root");
+    if (!image || !root)
+        return;
+    ui::ResourceManager& resources = ui::ResourceManager::Instance();
+    const auto& description = resources.Images().Parse(*image);
+    // A picture that is gone or does not load leaves the skin's own.
+    if (!description || !resources.Images().Get(resources.ResolvePath(description->file))) {
+        Trace("main window: the stored background %s does not load", image->c_str());
+        return;
+    }
+    root->SetBkColor(0);
+    root->SetBkImage(*image);
 }

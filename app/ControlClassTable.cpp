@@ -3,6 +3,15 @@
 #include "app/CDeviceOptionUI.h"
 #include "app/CMpDevicePowerUI.h"
 #include "app/PlaceholderContainer.h"
+#include "app/widgets/CAudioRecordUI.h"
+#include "app/widgets/CChartViewUI.h"
+#include "app/widgets/CCircleProgressUI.h"
+#include "app/widgets/CCloudShareListItemUI.h"
+#include "app/widgets/CComboEditContainerElementUI.h"
+#include "app/widgets/CHandImgButtonUI.h"
+#include "app/widgets/CHandImgSelectButtonUI.h"
+#include "app/widgets/CRedioMacroButtonUI.h"
+#include "app/widgets/CWndUI.h"
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/ControlFactory.h"
@@ -18,21 +27,51 @@ std::string_view ControlClassTag(std::string_view className)
     return className;
 }
 
+namespace {
+
+template <class Widget>
+ui::ControlFactory::Creator Make()
+{
+    return [] { return new Widget; };
+}
+
+// The class's creator; a placeholder for the classes not built yet.
+ui::ControlFactory::Creator CreatorFor(std::string_view name)
+{
+    if (name == "CCircleProgressUI")
+        return Make<CCircleProgressUI>();
+    if (name == "CChartViewUI")
+        return Make<CChartViewUI>();
+    if (name == "CWndUI")
+        return Make<CWndUI>();
+    if (name == "CCloudShareListItemUI")
+        return Make<CCloudShareListItemUI>();
+    if (name == "CComboEditContainerElementUI")
+        return Make<CComboEditContainerElementUI>();
+    if (name == "CHandImgButtonUI")
+        return Make<CHandImgButtonUI>();
+    if (name == "CHandImgSelectButtonUI")
+        return Make<CHandImgSelectButtonUI>();
+    if (name == "CRedioMacroButtonUI")
+        return Make<CRedioMacroButtonUI>();
+    if (name == "CAudioRecordUI")
+        return Make<CAudioRecordUI>();
+    if (name == "CDeviceOptionUI")
+        return Make<CDeviceOptionUI>();
+    if (name == "CMpDevicePowerUI")
+        return Make<CMpDevicePowerUI>();
+    if (name == "CDeviceProfileUI")
+        return Make<CDeviceProfileUI>();
+    if (name == "CKestrelUSBDevice")
+        return [] { return MakeDevice<CKestrelUSBDevice>(); };
+    return [tag = std::string(ControlClassTag(name))] { return new PlaceholderContainer(tag); };
+}
+
+} // namespace
+
 void RegisterControlClasses()
 {
     ui::ControlFactory& factory = ui::ControlFactory::Instance();
-    for (std::string_view name : kControlClassTable) {
-        ui::ControlFactory::Creator creator;
-        if (name == "CDeviceOptionUI")
-            creator = [] { return new CDeviceOptionUI; };
-        else if (name == "CMpDevicePowerUI")
-            creator = [] { return new CMpDevicePowerUI; };
-        else if (name == "CDeviceProfileUI")
-            creator = [] { return new CDeviceProfileUI; };
-        else if (name == "CKestrelUSBDevice")
-            creator = [] { return MakeDevice<CKestrelUSBDevice>(); };
-        else
-            creator = [tag = std::string(ControlClassTag(name))] { return new PlaceholderContainer(tag); };
-        factory.Register(std::string(name), std::move(creator));
-    }
+    for (std::string_view name : kControlClassTable)
+        factory.Register(std::string(name), CreatorFor(name));
 }

@@ -52,6 +52,15 @@ std::string FaceForLanguage(int languageIndex)
     }
 }
 
+std::vector<FaceFamilies> FaceSubstitutes()
+{
+    return {
+        {"汉仪菱心体简", {"Noto Sans CJK SC"}},
+        {"Noto Sans CJK TC Regular", {"Noto Sans CJK TC"}},
+        {"Verdana Unicode MS", {"Noto Sans", "Noto Sans CJK JP"}},
+    };
+}
+
 bool ChangeOnSwitch(int previousIndex, int index)
 {
     return HasOwnFace(index) || previousIndex == -1 || HasOwnFace(previousIndex);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ui {
 class PaintManager;
@@ -16,6 +19,16 @@ std::string FaceForLanguage(int languageIndex);
 // Whether switching languages changes the face (the previous index is -1
 // before the first language, so the first switch always sets the fonts).
 bool ChangeOnSwitch(int previousIndex, int index);
+// The installed families each face is drawn with, in order: the faces
+// are the skin's names, the families those of the Noto fonts the program
+// depends on ("Noto Sans Thai" is itself a family, loaded from "Font/"
+// beside the program or the system's). A later family gives the glyphs an earlier one lacks (the
+// Latin face takes kana and Hangul from the Japanese CJK family).
+struct FaceFamilies {
+    std::string_view face;
+    std::vector<std::string> families;
+};
+std::vector<FaceFamilies> FaceSubstitutes();
 // Replaces the window's own and all shared fonts by the table in `face`,
 // 14-pixel normal as the default.
 void Apply(ui::PaintManager& manager, const std::string& face);

@@ -1,21 +1,23 @@
 #include "app/LanguageConfig.h"
 
+#include "app/LocaleLanguage.h"
 #include "app/SettingsStore.h"
 #include "base/AppFolders.h"
 #include "base/JsonFile.h"
 #include "base/JsonRead.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace LanguageConfig {
 
 namespace {
 
-// What a missing stored value reads as: no language has this id.
-constexpr int kNoStoredId = 520;
-
 LanguageEntry ToEntry(const Json::Value& language)
 {
     return {JsonText(language, "Language_name"), JsonText(language, "Language_file"),
-            JsonInt(language, "Language_ID")};
+            JsonInt(language, "Language_ID"), JsonText(language, "Language_text"),
+            JsonText(language, "Language_locale")};
 }
 
 } // namespace
@@ -36,15 +38,19 @@ std::optional<LanguageEntry> Entry(const std::string& path, int index)
     return ToEntry(language);
 }
 
-int StoredIndex(const SettingsStore& settings, const std::string& path)
+int StoredIndex(const SettingsStore& settings, const std::string& path, std::string_view locale)
 {
-    const int stored = settings.ReadInt(kSettingName).value_or(kNoStoredId);
     const Json::Value document = ReadJsonFile(path);
     const Json::Value& languages = JsonArray(document, "Language");
+    if (const std::optional<int> stored = settings.ReadInt(kSettingName))
+        for (Json::ArrayIndex i = 0; i < languages.size(); ++i)
+            if (const Json::Value& id = JsonMember(languages[i], "Language_ID");
+                id.isIntegral() && JsonToInt(id) == *stored)
+                return static_cast<int>(i);
+    std::vector<std::string> locales;
     for (Json::ArrayIndex i = 0; i < languages.size(); ++i)
-        if (const Json::Value& id = JsonMember(languages[i], "Language_ID"); id.isIntegral() && JsonToInt(id) == stored)
-            return static_cast<int>(i);
-    return 0;
+        locales.push_back(JsonText(languages[i], "Language_locale"));
+    return std::max(LocaleLanguage::Match(locales, locale), 0);
 }
 
 } // namespace LanguageConfig

@@ -6,6 +6,7 @@
 #include "app/CMainWnd.h"
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
+#include "app/InterfaceFonts.h"
 #include "app/MessageNames.h"
 #include "app/ProgramRun.h"
 #include "app/ShutdownSignals.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv)
     char* qtArgv[] = {argv[0], nullptr};
     ui::QtPlatform platform(qtArgc, qtArgv);
     const ApplicationFonts fonts(ProgramFolder(), LoadFont, ui::QtFonts::Remove);
+    for (const InterfaceFonts::FaceFamilies& row : InterfaceFonts::FaceSubstitutes())
+        ui::QtFonts::SetSubstitutes(std::string(row.face), row.families);
 
     const ui::MessageId activate = ui::RegisterWindowMessage(MessageNames::kActivateInstance);
     Trace("软件标示：%d", static_cast<int>(activate));

@@ -241,6 +241,12 @@ void CKestrelUSBDevice::ShowPage(int page)
     page_.ShowPage(this, page, Kind());
 }
 
+void CKestrelUSBDevice::ReloadTexts()
+{
+    NeedUpdate();
+    Invalidate();
+}
+
 int CKestrelUSBDevice::GetPage() const
 {
     return pageIndex_;

@@ -214,6 +214,12 @@ public:
     virtual void SetMusicLevels(const int* levels, int count);
     virtual void SetExternalValues(const int* values, int count);
 
+    // Beyond the slots: the interface language changed (message 3089). A
+    // page that put texts into its controls itself sets them again in the
+    // new language; the base lays the page out and repaints it, which
+    // re-reads every text its layout translates.
+    virtual void ReloadTexts();
+
 protected:
     CKestrelUSBDevice(ConstructionKey key, std::unique_ptr<CBasicProfiledata> profile);
 

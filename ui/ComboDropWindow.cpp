@@ -94,6 +94,10 @@ void ComboDropWindow::CloseDropDown()
     closing_ = true;
     // The rows go back at once so the combo owns them again whatever follows.
     GiveRowsBack();
+    // Hidden at once too: a press that arrives before the posted close runs
+    // is the user's next click (on the combo, say), not one that closes an
+    // open drop-down, so it must not be taken for one.
+    ShowWindow(false, false);
     Close(0);
 }
 

@@ -226,6 +226,14 @@ void Control::SetBorderRound(Size round)
 void Control::SetBkImage(std::string image)
 {
     bkImage_ = std::move(image);
+    bkImageDescription_.reset();
+    Invalidate();
+}
+
+void Control::SetBkImageDescription(std::optional<ImageDescription> description)
+{
+    bkImageDescription_ = std::move(description);
+    bkImage_.clear();
     Invalidate();
 }
 

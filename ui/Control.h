@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -137,6 +138,11 @@ public:
     void SetBorderRound(Size round);
     const std::string& GetBkImage() const { return bkImage_; }
     void SetBkImage(std::string image);
+    // A background picture the program describes itself (a file the user
+    // chose): drawn in place of the image text and never read as one, so any
+    // path shows. Setting either kind of background image drops the other.
+    const std::optional<ImageDescription>& GetBkImageDescription() const { return bkImageDescription_; }
+    void SetBkImageDescription(std::optional<ImageDescription> description);
     const std::string& GetForeImage() const { return foreImage_; }
     void SetForeImage(std::string image);
     const std::string& GetNormalImage() const { return normalImage_; }
@@ -169,6 +175,9 @@ public:
     bool DrawImage(Canvas& canvas, std::string_view imageText, const ImageTint* tint = nullptr);
     // The same over `area`, a part of the control such as a slider's thumb.
     bool DrawImage(Canvas& canvas, std::string_view imageText, const Rect& area, const ImageTint* tint = nullptr);
+    // A described image over `area`; false when its file cannot be loaded.
+    bool DrawImage(Canvas& canvas, const ImageDescription& description, const Rect& area,
+                   const ImageTint* tint = nullptr);
 
     // Events arrive here from the paint manager.
     virtual void DoEvent(UiEvent& event);
@@ -234,6 +243,7 @@ protected:
     int borderSize_ = 0;
     Size borderRound_;
     std::string bkImage_;
+    std::optional<ImageDescription> bkImageDescription_;
     std::string foreImage_;
     std::string normalImage_;
     std::string hotImage_;

@@ -45,7 +45,9 @@ void Control::PaintBkColor(Canvas& canvas)
 
 void Control::PaintBkImage(Canvas& canvas)
 {
-    if (!bkImage_.empty())
+    if (bkImageDescription_)
+        DrawImage(canvas, *bkImageDescription_, pos_);
+    else if (!bkImage_.empty())
         DrawImage(canvas, bkImage_);
 }
 
@@ -132,12 +134,19 @@ bool Control::DrawImage(Canvas& canvas, std::string_view imageText, const Rect& 
 {
     ResourceManager& resources = ResourceManager::Instance();
     const auto& description = resources.Images().Parse(imageText);
-    if (!description)
-        return false;
-    auto image = resources.Images().Get(resources.ResolvePath(description->file));
+    return description && DrawImage(canvas, *description, area, tint);
+}
+
+bool Control::DrawImage(Canvas& canvas, const ImageDescription& description, const Rect& area, const ImageTint* tint)
+{
+    ResourceManager& resources = ResourceManager::Instance();
+    // A program-described file keeps its absolute path as it is.
+    const std::string path =
+        description.file.starts_with('/') ? description.file : resources.ResolvePath(description.file);
+    auto image = resources.Images().Get(path);
     if (!image)
         return false;
-    ImageDescription scaled = *description;
+    ImageDescription scaled = description;
     if (scaled.dest)
         scaled.dest = Scale(*scaled.dest);
     canvas.DrawImage(area, scaled, *image, tint);

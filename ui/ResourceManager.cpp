@@ -84,6 +84,13 @@ bool ResourceManager::LoadLanguage(const std::string& file)
     return loaded;
 }
 
+bool ResourceManager::LoadFallbackLanguage(const std::string& file)
+{
+    const bool loaded = fallback_.Load(ResolvePath(file));
+    ReloadTexts();
+    return loaded;
+}
+
 void ResourceManager::ReloadTexts()
 {
     PaintManager::ForEach([](PaintManager& manager) {
@@ -95,6 +102,8 @@ void ResourceManager::ReloadTexts()
 std::string ResourceManager::Translate(std::string_view id) const
 {
     const std::string* text = language_.Find(id);
+    if (!text)
+        text = fallback_.Find(id);
     return text ? *text : std::string(id);
 }
 
@@ -125,6 +134,7 @@ void ResourceManager::Reset()
     skinFolder_.clear();
     index_.clear();
     language_.Clear();
+    fallback_.Clear();
     languageName_.clear();
     sharedFonts_.Clear();
     images_.Clear();

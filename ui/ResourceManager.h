@@ -42,9 +42,13 @@ public:
     // Loads a language file of the skin folder; the texts of every window are
     // re-resolved at their next paint.
     bool LoadLanguage(const std::string& file);
+    // The language file whose texts stand in for those the current language
+    // lacks.
+    bool LoadFallbackLanguage(const std::string& file);
     // Makes every window lay out and paint its texts again.
     void ReloadTexts();
-    // The translation of `id`, or `id` itself when the language has none.
+    // The translation of `id`; the fallback language's when the current one
+    // has none; `id` itself when neither has.
     std::string Translate(std::string_view id) const;
 
     FontTable& SharedFonts() { return sharedFonts_; }
@@ -64,6 +68,7 @@ private:
     std::string skinFolder_;
     std::map<std::string, std::string, std::less<>> index_;
     LanguageTable language_;
+    LanguageTable fallback_;
     std::string languageName_;
     FontTable sharedFonts_;
     ImageCache images_;

@@ -16,6 +16,7 @@ enum class ScriptCommand {
     Text,
     Item,
     Key,
+    Menu,
     Answer,
     File,
     Expect,
@@ -54,7 +55,7 @@ struct ScriptLine {
     // item / expect-item: the row.
     int value = 0;
     // text / expect-text / wait-for text: the text; screenshot and file: the
-    // path; answer: the answer word.
+    // path; answer: the answer word; menu: the item's name.
     std::string text;
     bool cancel = false; // file cancel
     ScriptKeyStroke key;

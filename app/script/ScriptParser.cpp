@@ -23,7 +23,7 @@ struct CommandForm {
     std::string_view usage;
 };
 
-constexpr std::array<CommandForm, 21> kForms = {{
+constexpr std::array<CommandForm, 22> kForms = {{
     {"wait", ScriptCommand::Wait, ScriptCondition::Visible, "wait MS"},
     {"wait-for", ScriptCommand::WaitFor, ScriptCondition::Visible,
      "wait-for NAME visible|hidden|enabled|disabled [MS] or wait-for NAME text TEXT [MS]"},
@@ -34,6 +34,7 @@ constexpr std::array<CommandForm, 21> kForms = {{
     {"text", ScriptCommand::Text, ScriptCondition::Visible, "text NAME TEXT"},
     {"item", ScriptCommand::Item, ScriptCondition::Visible, "item NAME INDEX"},
     {"key", ScriptCommand::Key, ScriptCondition::Visible, "key NAME KEYNAME"},
+    {"menu", ScriptCommand::Menu, ScriptCondition::Visible, "menu ITEM"},
     {"answer", ScriptCommand::Answer, ScriptCondition::Visible, "answer yes|no|ok|cancel"},
     {"file", ScriptCommand::File, ScriptCondition::Visible, "file PATH|cancel"},
     {"expect-visible", ScriptCommand::Expect, ScriptCondition::Visible, "expect-visible NAME"},
@@ -218,6 +219,11 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
         line.key = *stroke;
         return true;
     }
+    case ScriptCommand::Menu:
+        if (args.size() != 1 || args[0].quoted || args[0].text.empty())
+            return false;
+        line.text = args[0].text;
+        return true;
     case ScriptCommand::Answer: {
         if (args.size() != 1 || args[0].quoted)
             return false;

@@ -1,6 +1,7 @@
 #include "app/script/ScriptPlayer.h"
 
 #include "app/script/ScriptChecks.h"
+#include "ui/MenuWindow.h"
 #include "ui/Option.h"
 #include "ui/PaintManager.h"
 #include "ui/Platform.h"
@@ -15,6 +16,16 @@ ui::EventLoop* Loop()
 {
     ui::Platform* platform = ui::Platform::Current();
     return platform ? &platform->Loop() : nullptr;
+}
+
+// The open menu the user sees, or nullptr.
+ui::MenuWindow* OpenMenu()
+{
+    for (ui::WindowHandle handle : ui::WindowRegistry::Instance().AllWindows())
+        if (auto* menu = dynamic_cast<ui::MenuWindow*>(ui::WindowRegistry::Instance().Find(handle));
+            menu && menu->IsVisible())
+            return menu;
+    return nullptr;
 }
 
 ui::DialogAnswerer::BoxAnswer BoxAnswerOf(const std::string& word)
@@ -124,6 +135,12 @@ void ScriptPlayer::RunNextLine()
     case ScriptCommand::WaitFor:
         PollWaitFor(line, Loop()->NowMs() + static_cast<uint64_t>(line.value));
         return;
+    case ScriptCommand::Menu:
+        // Without a menu open, the tray icon's menu: a right click on it.
+        if (!OpenMenu())
+            ui::PostMessage(services_.mainWindow, ui::Msg::TrayCallback, 0, ui::Msg::RightButtonUp);
+        PollMenu(line, Loop()->NowMs() + kMenuLimitMs);
+        return;
     case ScriptCommand::Quit:
         lineDone_ = true;
         Finish();
@@ -230,6 +247,34 @@ void ScriptPlayer::PollWaitFor(const ScriptLine& line, uint64_t deadline)
         return;
     }
     After(kPollMs, [this, &line, deadline] { PollWaitFor(line, deadline); });
+}
+
+void ScriptPlayer::PollMenu(const ScriptLine& line, uint64_t deadline)
+{
+    if (finished_)
+        return;
+    ui::MenuWindow* menu = OpenMenu();
+    if (!menu) {
+        if (Loop()->NowMs() >= deadline)
+            Fail(&line, "no menu opened within " + std::to_string(kMenuLimitMs) + " ms");
+        else
+            After(kPollMs, [this, &line, deadline] { PollMenu(line, deadline); });
+        return;
+    }
+    ui::PaintManager& manager = menu->GetPaintManager();
+    ui::Control* item = manager.GetRoot() ? manager.FindSubControlByName(manager.GetRoot(), line.text) : nullptr;
+    if (!item) {
+        Fail(&line, "the open menu has no item " + line.text);
+        return;
+    }
+    const ScriptOutcome clicked = ScriptActions::Click(*item, line.text);
+    if (finished_)
+        return;
+    if (!clicked.ok) {
+        Fail(&line, clicked.found);
+        return;
+    }
+    LineDone();
 }
 
 ui::DialogAnswerer::BoxAnswer ScriptPlayer::AnswerMessageBox(std::string_view text)

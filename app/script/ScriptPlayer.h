@@ -25,6 +25,8 @@ public:
     static constexpr uint32_t kPollMs = 20;
     // How long the main window may take to appear.
     static constexpr uint32_t kWindowLimitMs = 60000;
+    // How long a menu may take to open.
+    static constexpr uint32_t kMenuLimitMs = 5000;
 
     struct Services {
         ui::WindowHandle mainWindow;
@@ -69,6 +71,7 @@ private:
     ScriptOutcome Perform(const ScriptLine& line);
     ScriptOutcome Select(const ScriptLine& line, ui::Control& control, bool selected);
     void PollWaitFor(const ScriptLine& line, uint64_t deadline);
+    void PollMenu(const ScriptLine& line, uint64_t deadline);
     ScriptOutcome CheckNow(const ScriptLine& line);
     void LineDone();
     void Fail(const ScriptLine* line, const std::string& found);

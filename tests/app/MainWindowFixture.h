@@ -89,6 +89,11 @@ public:
         ++profileLoads;
         return CKestrelUSBDevice::LoadProfile();
     }
+    void ReloadTexts() override
+    {
+        ++textReloads;
+        CKestrelUSBDevice::ReloadTexts();
+    }
     // What the mouse and keyboard answer: the receiver's link.
     int IsLinkUp() override { return CommandLinkUp(); }
 
@@ -97,6 +102,7 @@ public:
     int applies = 0;
     int profileRecords = 0;
     int profileLoads = 0;
+    int textReloads = 0;
     std::pair<int, int> recordScreen;
 };
 

@@ -1,10 +1,14 @@
 #include "app/LanguageConfig.h"
+#include "app/dialogs/CAboutWnd.h"
 #include "app/MessageNames.h"
 #include "app/SettingsStore.h"
 #include "app/ToolReport.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/CaseName.h"
 #include "ui/Combo.h"
+#include "ui/ListLabelElement.h"
+#include "ui/MenuWindow.h"
 #include "profiles/CDeviceProfileUI.h"
 
 namespace {
@@ -393,27 +397,118 @@ TEST_F(MainWindowFixture, TrayIconTogglesTheWindowAndItsMenuEndsTheProgram)
         << "the lighting is handed back";
 }
 
-TEST_F(MainWindowFixture, FirstRunAppliesTheFirstLanguageAndRemembersIt)
+TEST_F(MainWindowFixture, FirstRunAppliesTheLocalesLanguageAndRemembersIt)
 {
+    ScopedEnv all("LC_ALL", "de_DE.UTF-8");
     Open(false);
-    EXPECT_EQ(window->LanguageIndex(), 0);
+    EXPECT_EQ(window->LanguageIndex(), 5);
     EXPECT_EQ(Find("nodevice_ok_btn")->GetText(), "OK");
-    EXPECT_EQ(SettingsStore().ReadInt(LanguageConfig::kSettingName), 1033);
+    EXPECT_EQ(Find("nodevice_title")->GetText(), "Kein Gerät verbunden");
+    EXPECT_EQ(SettingsStore().ReadInt(LanguageConfig::kSettingName), 1031);
 }
 
 TEST_F(MainWindowFixture, RememberedLanguageAndItsFontsApplyAtStart)
 {
+    ScopedEnv all("LC_ALL", "C");
     ASSERT_TRUE(SettingsStore().WriteInt(LanguageConfig::kSettingName, 2052));
     Open(false);
-    EXPECT_EQ(window->LanguageIndex(), 1);
+    EXPECT_EQ(window->LanguageIndex(), 0);
     EXPECT_EQ(Find("nodevice_ok_btn")->GetText(), "确定");
-    EXPECT_EQ(window->GetPaintManager().GetFont(-1), (ui::FontInfo{"Verdana Unicode MS", 14}));
+    EXPECT_EQ(window->GetPaintManager().GetFont(-1), (ui::FontInfo{"汉仪菱心体简", 14}));
 
     // A language the list does not have keeps the texts and the remembered
     // choice.
-    window->ApplyLanguage(7);
+    window->ApplyLanguage(70);
     EXPECT_EQ(Find("nodevice_ok_btn")->GetText(), "确定");
     EXPECT_EQ(SettingsStore().ReadInt(LanguageConfig::kSettingName), 2052);
+}
+
+TEST_F(MainWindowFixture, LanguageMessageSwitchesTextsAndFontsAtOnceAndTellsTheDevices)
+{
+    ScopedEnv all("LC_ALL", "en_US.UTF-8");
+    Open(false);
+    ASSERT_EQ(window->LanguageIndex(), 1);
+    EXPECT_EQ(window->GetPaintManager().GetFont(2), (ui::FontInfo{"Verdana Unicode MS", 18}));
+    struct Case {
+        int index;
+        const char* okText;
+        const char* face;
+        int id;
+    };
+    const Case cases[] = {
+        {15, "ตกลง", "Noto Sans Thai", 1054},
+        {2, "確定", "Noto Sans CJK TC Regular", 1028},
+        {9, "ОК", "Verdana Unicode MS", 1049},
+        {5, "OK", "Verdana Unicode MS", 1031},
+        {0, "确定", "汉仪菱心体简", 2052},
+    };
+    int reloads = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.index);
+        Post(ui::Msg::LanguageChanged, static_cast<ui::WParam>(row.index), 0);
+        EXPECT_EQ(window->LanguageIndex(), row.index);
+        EXPECT_EQ(Find("nodevice_ok_btn")->GetText(), row.okText);
+        EXPECT_EQ(window->GetPaintManager().GetFont(2), (ui::FontInfo{row.face, 18}));
+        EXPECT_EQ(window->GetPaintManager().GetFont(-1), (ui::FontInfo{row.face, 14}));
+        EXPECT_EQ(SettingsStore().ReadInt(LanguageConfig::kSettingName), row.id);
+        ++reloads;
+        for (CKestrelUSBDevice* device : {window->Mice().at(0), window->Keyboards().at(0)})
+            EXPECT_EQ(static_cast<CountingDevice*>(device)->textReloads, reloads) << "each page sets its texts again";
+    }
+    // An id German lacks would show the English text, then the id itself.
+    EXPECT_EQ(ui::ResourceManager::Instance().Translate("no_such_text_id"), "no_such_text_id");
+}
+
+TEST_F(MainWindowFixture, AboutMenuOpensTheAboutBoxOnceAndItFollowsTheLanguage)
+{
+    ScopedEnv all("LC_ALL", "C");
+    Open(false);
+    auto aboutBoxes = [] {
+        std::vector<CAboutWnd*> found;
+        for (ui::WindowHandle handle : ui::WindowRegistry::Instance().AllWindows())
+            if (auto* about = dynamic_cast<CAboutWnd*>(ui::WindowRegistry::Instance().Find(handle)))
+                found.push_back(about);
+        return found;
+    };
+    auto chooseAbout = [this] {
+        ui::MenuCommandRecord record{"about_menu", {}, {}};
+        ui::SendMessage(window->GetHandle(), ui::Msg::MenuCommand, reinterpret_cast<ui::WParam>(&record), 0);
+    };
+    bool ran = false;
+    Loop().Post([&] {
+        ran = true;
+        ASSERT_EQ(aboutBoxes().size(), 1u);
+        CAboutWnd& about = *aboutBoxes()[0];
+        auto version = [&] { return about.GetPaintManager().FindControl("software_ver_label")->GetText(); };
+        EXPECT_EQ(version(), "Version V0102") << "the version follows the label directly";
+        EXPECT_EQ(about.GetWindowRect().Width(), 800);
+        EXPECT_FALSE(window->IsEnabled()) << "modal";
+        EXPECT_EQ(about.GetPaintManager().FindControl("homepage_btn"), nullptr);
+
+        chooseAbout();
+        EXPECT_EQ(aboutBoxes().size(), 1u) << "opened once";
+
+        Post(ui::Msg::LanguageChanged, 0, 0);
+        EXPECT_EQ(version(), "版本：V0102");
+        EXPECT_EQ(about.GetPaintManager().FindControl("about_copyright")->GetText(), "© Veltrane 保留所有权利。");
+
+        // The window manager's close button.
+        about.DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Close, 0);
+    });
+    chooseAbout();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(aboutBoxes().empty());
+    EXPECT_FALSE(window->IsDestroyed()) << "the program runs on";
+    EXPECT_FALSE(Loop().IsQuitting());
+    EXPECT_TRUE(window->IsEnabled());
+
+    // Closed, it opens again.
+    Loop().Post([&] {
+        ASSERT_EQ(aboutBoxes().size(), 1u);
+        aboutBoxes()[0]->GetPaintManager().ClickControl(aboutBoxes()[0]->GetPaintManager().FindControl("closebtn"));
+    });
+    chooseAbout();
+    EXPECT_TRUE(aboutBoxes().empty());
 }
 
 TEST_F(MainWindowFixture, ToolQueryReportsTheVersionAndDeviceKinds)

@@ -4,7 +4,9 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Combo.h"
 #include "ui/DialogAnswerer.h"
+#include "ui/MenuWindow.h"
 #include "ui/Progress.h"
+#include "ui/WindowRegistry.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -305,6 +307,45 @@ TEST_F(ScriptPlayerTest, ProgramEndingUnderTheScriptFailsAtItsLine)
     player->ProgramEnded();
     EXPECT_EQ(player->ExitCode(), 0);
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ScriptPlayerTest, MenuLineOpensTheTrayMenuAndChoosesItsItem)
+{
+    skin.Add("menu.xml", R"(<Window size="120,64"><Menu name="m" itemheight="30">
+        <MenuElement name="first" text="first"/><MenuElement name="second" text="second"/></Menu></Window>)");
+    std::vector<std::string> chosen;
+    int trayClicks = 0;
+    window.onMessage = [&](ui::MessageId message, ui::WParam wParam, ui::LParam lParam) -> ui::LResult {
+        // As the main window does: the menu opens a little after the click.
+        if (message == ui::Msg::TrayCallback && lParam == ui::Msg::RightButtonUp) {
+            ++trayClicks;
+            auto timer = std::make_shared<ui::EventLoop::TimerId>();
+            *timer = Loop().StartTimer(10, [this, timer] {
+                Loop().StopTimer(*timer);
+                ui::MenuWindow::Open(window.GetHandle(), "menu.xml", {100, 100}, 0);
+            });
+        } else if (message == ui::Msg::MenuCommand) {
+            chosen.push_back(reinterpret_cast<const ui::MenuCommandRecord*>(wParam)->name);
+        }
+        return 0;
+    };
+    Open();
+    EXPECT_EQ(Play("menu second\nmenu first"), 0) << (reports.empty() ? "" : reports[0]);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"second", "first"}));
+    EXPECT_EQ(trayClicks, 2);
+
+    EXPECT_EQ(Play("menu third"), 1);
+    EXPECT_EQ(reports.back(), "test.script:1: menu third\n  found: the open menu has no item third");
+    for (ui::WindowHandle handle : ui::WindowRegistry::Instance().AllWindows())
+        if (auto* menu = dynamic_cast<ui::MenuWindow*>(ui::WindowRegistry::Instance().Find(handle)))
+            menu->DestroyWindow();
+}
+
+TEST_F(ScriptPlayerTest, MenuThatNeverOpensFailsTheLine)
+{
+    Open();
+    EXPECT_EQ(Play("menu about_menu"), 1);
+    EXPECT_EQ(reports, std::vector<std::string>{"test.script:1: menu about_menu\n  found: no menu opened within 5000 ms"});
 }
 
 } // namespace

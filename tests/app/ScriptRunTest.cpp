@@ -3,6 +3,8 @@
 #include "tests/support/PrivateBus.h"
 #include "tools/hidtool/HidTool.h"
 
+#include <QColor>
+#include <QImage>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -51,6 +53,27 @@ TEST_F(ScriptRun, PassingScriptEndsTheProgramWithZero)
     EXPECT_EQ(PngSize(temp / "window.png"), std::make_pair(1000u, 640u));
     // The run ended as the program ends: workers stopped, window gone.
     EXPECT_NE(Traced().find("抓取设备线程设定退出"), std::string::npos);
+}
+
+// The colour of the window picture at a point.
+QRgb PixelOf(const std::string& picture, int x, int y)
+{
+    const QImage image(QString::fromStdString(picture));
+    return image.isNull() ? 0 : image.pixel(x, y);
+}
+
+TEST_F(ScriptRun, SkinChooserColoursThePictureKeepsTheChoiceAndTheAboutBoxCloses)
+{
+    // A picture of the user's own, one colour, under a name that is no image text.
+    QImage own(64, 40, QImage::Format_ARGB32);
+    own.fill(QColor(0x40, 0xA0, 0x30));
+    ASSERT_TRUE(own.save(QString::fromStdString(temp / "it's a \"pic\" = 1 ü file='x.png'.png"), "PNG"));
+
+    ASSERT_EQ(Run("skin-chooser.script"), 0) << Errors();
+    // Below the title bar, beside the page's content: the window's background.
+    EXPECT_EQ(PixelOf(temp / "swatch.png", 12, 600), qRgb(0x2A, 0x24, 0x17));
+    EXPECT_EQ(PixelOf(temp / "own.png", 12, 600), qRgb(0x40, 0xA0, 0x30));
+    EXPECT_EQ(ReadText(temp / "data/Veltrane Software/main.ini"), "[SKINIMAGE]\nFLAGS=1\nIMAGE=common/skin/background_2.png\n");
 }
 
 struct FailingScript {

@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "app/TrayMenuPlacement.h"
 #include "app/WorkerSlots.h"
+#include "app/widgets/CChartViewUI.h"
 #include "models/CKestrelUSBDevice.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
@@ -141,12 +142,13 @@ struct StoredLanguageCase {
     const char* name;
     std::optional<int> stored;
     bool document;
+    const char* locale;
     int index;
 };
 
 class StoredLanguage : public ::testing::TestWithParam<StoredLanguageCase> {};
 
-TEST_P(StoredLanguage, FindsTheRememberedId)
+TEST_P(StoredLanguage, FindsTheRememberedIdElseTheLocalesLanguage)
 {
     TempFolder temp;
     SettingsStore settings(temp / "settings.json");
@@ -156,18 +158,20 @@ TEST_P(StoredLanguage, FindsTheRememberedId)
     const std::string config = temp / "Language.config";
     if (GetParam().document)
         std::ofstream(config) << R"({"Language": [
-            {"Language_name": "English", "Language_file": "lan_en.xml", "Language_ID": 1033},
+            {"Language_name": "Deutsch", "Language_file": "lan_de.xml", "Language_ID": 1031, "Language_locale": "de"},
             {"Language_name": "Nameless", "Language_file": "lan_x.xml"},
-            {"Language_name": "简体中文", "Language_file": "lan_cn.xml", "Language_ID": 2052}]})";
-    EXPECT_EQ(LanguageConfig::StoredIndex(settings, config), GetParam().index);
+            {"Language_name": "English", "Language_file": "lan_en.xml", "Language_ID": 1033, "Language_locale": "en"},
+            {"Language_name": "简体中文", "Language_file": "lan_cn.xml", "Language_ID": 2052, "Language_locale": "zh_CN"}]})";
+    EXPECT_EQ(LanguageConfig::StoredIndex(settings, config, GetParam().locale), GetParam().index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, StoredLanguage,
-                         ::testing::Values(StoredLanguageCase{"nothing_stored", std::nullopt, true, 0},
-                                           StoredLanguageCase{"stored_chinese", 2052, true, 2},
-                                           StoredLanguageCase{"unknown_id", 7, true, 0},
-                                           StoredLanguageCase{"id_of_no_entry", 0, true, 0},
-                                           StoredLanguageCase{"no_document", 2052, false, 0}),
+                         ::testing::Values(StoredLanguageCase{"nothing_stored_english", std::nullopt, true, "", 2},
+                                           StoredLanguageCase{"nothing_stored_chinese", std::nullopt, true, "zh_CN.UTF-8", 3},
+                                           StoredLanguageCase{"stored_chinese", 2052, true, "de_DE", 3},
+                                           StoredLanguageCase{"unknown_id_follows_locale", 7, true, "de_AT", 0},
+                                           StoredLanguageCase{"id_of_no_entry", 0, true, "C", 2},
+                                           StoredLanguageCase{"no_document", 2052, false, "zh_CN", 0}),
                          CaseName());
 
 TEST(SettingsStore, KeepsOtherMembersAndSurvivesABrokenDocument)
@@ -201,7 +205,12 @@ TEST(ControlClassTable, LayoutsNameEveryClass)
     }
     EXPECT_NE(window.FindAs<CDeviceOptionUI>("CDeviceOptionUI"), nullptr);
     EXPECT_NE(window.FindAs<CKestrelUSBDevice>("CKestrelUSBDevice"), nullptr);
-    EXPECT_EQ(window.Find("CCircleProgressUI")->GetClass(), "CircleProgressUI");
+    // The widgets built so far are themselves, with the class names they report.
+    EXPECT_EQ(window.Find("CCircleProgressUI")->GetClass(), "CircleProgress");
+    EXPECT_NE(window.FindAs<CChartViewUI>("CChartViewUI"), nullptr);
+    EXPECT_EQ(window.Find("CWndUI")->GetClass(), "Wnd");
+    EXPECT_EQ(window.Find("CCloudShareListItemUI")->GetClass(), "CloudShareListItemUI");
+    EXPECT_EQ(window.Find("CAudioRecordUI")->GetClass(), "AudioRecord");
     window.DestroyWindow();
     ui::ControlFactory::Instance().Clear();
 }

@@ -7,6 +7,7 @@
 #include "tests/device/RecordingBackend.h"
 #include "tests/device/TraceCapture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <gmock/gmock.h>
@@ -210,12 +211,19 @@ TEST_P(Detection, SecondIdenticalMouseWaitsUntilTheFirstHasGone)
     // Once the first one goes, the second takes its rows.
     devices.Unplug("mouse");
     ASSERT_TRUE(listener->WaitUntilHeard(6));
-    const std::vector<Heard> heard = listener->Events();
-    EXPECT_THAT(std::vector<Heard>(heard.begin() + 2, heard.begin() + 4),
-                ::testing::UnorderedElementsAre(Heard{kRemoved, 4, ""}, Heard{kRemoved, 5, ""}));
-    const std::vector<Heard> rearrived = {{kArrived, 5, Path("mouse2", "&col03", "mouse")},
-                                          {kArrived, 4, Path("mouse2", "&col04", "mouse")}};
-    EXPECT_EQ(std::vector<Heard>(heard.begin() + 4, heard.end()), rearrived);
+    std::vector<Heard> heard = listener->Events();
+    heard.erase(heard.begin(), heard.begin() + 2);
+    const Heard removed4{kRemoved, 4, ""}, removed5{kRemoved, 5, ""};
+    const Heard arrived5{kArrived, 5, Path("mouse2", "&col03", "mouse")};
+    const Heard arrived4{kArrived, 4, Path("mouse2", "&col04", "mouse")};
+    EXPECT_THAT(heard, ::testing::UnorderedElementsAre(removed4, removed5, arrived5, arrived4));
+    // Each row is taken again only after it was given up; when the unplug
+    // falls between the two probes of a pass, row 5 goes and comes back
+    // before row 4 is found gone.
+    auto at = [&](const Heard& event) { return std::find(heard.begin(), heard.end(), event) - heard.begin(); };
+    EXPECT_LT(at(removed4), at(arrived4));
+    EXPECT_LT(at(removed5), at(arrived5));
+    EXPECT_LT(at(arrived5), at(arrived4)) << "a pass claims in enumeration order";
     devices.Backend().Unplug("mouse2");
 }
 

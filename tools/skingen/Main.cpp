@@ -2,6 +2,7 @@
 // into OUTPUT_DIR (normally skin/). The output is committed; run this again
 // after changing a drawing. --scale 2 renders the double-density set.
 
+#include "tools/skingen/Backgrounds.h"
 #include "tools/skingen/DeviceGlyphs.h"
 #include "tools/skingen/Pictures.h"
 #include "tools/skingen/SkinPainter.h"
@@ -64,6 +65,14 @@ std::vector<SkinImage> AllImages()
     {"icon/veltrane.png", 256, 256, 64, skin::DrawProgramIcon},
     {"icon/veltrane_tray.png", 32, 32, 64, skin::DrawProgramIcon},
     };
+    images.push_back({"common/skin/reset.png", 16, 16, 16, skin::DrawResetGlyph});
+    images.push_back({"common/skin/picture.png", 16, 16, 16, skin::DrawPictureGlyph});
+    // The backgrounds, at the main window's working size: the default, then
+    // the chooser's others.
+    for (int which = 0; which < skin::kBackgroundCount; ++which)
+        images.push_back({which == 0 ? std::string("common/background.png")
+                                     : "common/skin/background_" + std::to_string(which) + ".png",
+                          1000, 640, 1000, [which](QPainter& p) { skin::DrawBackground(p, which); }});
     for (const DeviceIcon& icon : kDeviceIcons) {
         const std::string base = std::string("common/device_ico/") + icon.stem;
         const skin::DeviceGlyph glyph = icon.glyph;

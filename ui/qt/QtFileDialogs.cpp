@@ -72,10 +72,16 @@ std::string QtFileDialogs::NameFilter(const FileFilter& filter)
             break;
         start = end + 1;
     }
-    // Assigning "*" here trips GCC 12's -Wrestrict at -O2 (a false alarm).
-    const std::string list = "(" + (patterns.empty() ? std::string("*") : patterns) + ")";
+    // Built piece by piece: GCC 12 at -O2 sees a false overlap in "(" + ... + ")".
+    std::string list("(");
+    list.append(patterns.empty() ? std::string_view("*") : std::string_view(patterns));
+    list += ')';
     // "(*.png)" alone names its patterns only.
-    return description.empty() ? list : description + " " + list;
+    if (description.empty())
+        return list;
+    description += ' ';
+    description += list;
+    return description;
 }
 
 FileDialogResult QtFileDialogs::PickOpen(WindowHandle owner, const std::vector<FileFilter>& filters)

@@ -4,6 +4,7 @@
 #include "base/Trace.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 #include <algorithm>
@@ -37,6 +38,15 @@ void QtFonts::Remove(int id)
 {
     if (id >= 0)
         QFontDatabase::removeApplicationFont(id);
+}
+
+void QtFonts::SetSubstitutes(const std::string& face, const std::vector<std::string>& families)
+{
+    QStringList list;
+    for (const std::string& family : families)
+        list << QString::fromStdString(family);
+    QFont::removeSubstitutions(QString::fromStdString(face));
+    QFont::insertSubstitutions(QString::fromStdString(face), list);
 }
 
 QFont QtFonts::ToQFont(const FontInfo& font)

@@ -17,6 +17,9 @@ public:
     // substitute.
     static std::vector<std::string> Load(const std::string& path, int* id = nullptr);
     static void Remove(int id);
+    // Text asking for `face` is drawn in the first of `families` that is
+    // installed; the following ones give the glyphs it lacks.
+    static void SetSubstitutes(const std::string& face, const std::vector<std::string>& families);
     // The Qt font of a font table entry (its size in pixels).
     static QFont ToQFont(const FontInfo& font);
 };
