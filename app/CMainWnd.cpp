@@ -91,12 +91,13 @@ void CMainWnd::OnFirstPaint()
     ApplyLanguage(LanguageConfig::StoredIndex(SettingsStore(), LanguageConfig::DefaultPath(),
                                               LocaleLanguage::FromEnvironment()));
     entries_ = std::make_shared<DeviceEntryTable>();
-    CreateFirstPageSets();
+    // The lighting pages write it into the devices' settings records.
     if (ui::Platform* platform = ui::Platform::Current()) {
         const ui::Rect screen = platform->ScreenNearest(GetWindowRect()).rect;
         screenWidth_ = screen.Width();
         screenHeight_ = screen.Height();
     }
+    CreateFirstPageSets();
     ShowWindow(false);
     workers_.Create(GetHandle());
     if (services_.startDetection) {
@@ -118,6 +119,8 @@ void CMainWnd::Notify(ui::Notification& notification)
     Trace("main window: %s %s", notification.type.c_str(), name.c_str());
     if (notification.type == "windowinit") {
         OnFirstPaint();
+    } else if (OnLightPageNotify(notification)) {
+        return;
     } else if (notification.type == "click") {
         if (!OnProfileClick(name))
             OnClick(sender);

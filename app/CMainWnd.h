@@ -172,7 +172,12 @@ private:
     void ShowLightControlState();
     void OnGameEvent(ui::MessageId message, ui::WParam wParam, ui::LParam lParam);
     void RestoreGameLighting();
-    void ApplyLightRecord(CKestrelUSBDevice& device);
+    // The current device's lighting page takes a notification of its own
+    // controls; true when it did.
+    bool OnLightPageNotify(const ui::Notification& notification);
+    // The devices shown changed: the synchronise button may show on every
+    // lighting page only while two or more are there.
+    void UpdateSameModeAvailable();
     void OnPowerBroadcast(ui::WParam event);
     void SendToolReport();
 
@@ -191,9 +196,17 @@ private:
     int windowActive_ = 0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
-    // A game message with wParam 0 kept the mode to return to since the
-    // last restore.
-    bool gameModeSaved_ = false;
+    // The devices that show a game's lighting since the last restore, each
+    // with whether a game message with wParam 0 saved the mode it returns to
+    // (in its light state's last byte), and the mode it showed before the
+    // first message. The selection may change meanwhile: each device gets
+    // back its own mode.
+    struct GameLitDevice {
+        CKestrelUSBDevice* device;
+        bool modeSaved;
+        uint8_t modeBefore;
+    };
+    std::vector<GameLitDevice> gameLitDevices_;
 
     WorkerSlots workers_;
     std::shared_ptr<DeviceEntryTable> entries_;

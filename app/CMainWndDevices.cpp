@@ -3,6 +3,7 @@
 #include "app/CDeviceOptionUI.h"
 #include "app/CMpDevicePowerUI.h"
 #include "base/Trace.h"
+#include "lighting/CLightControlUI.h"
 #include "models/CKestrelUSBDevice.h"
 #include "device/driver/DeviceChannels.h"
 #include "device/catalogue/DeviceKinds.h"
@@ -150,6 +151,8 @@ bool CMainWnd::CreatePageSet(size_t entryIndex, int variant)
     page->SetLightPresetIndex(kindInfo.lightPresetIndex);
     page->SetLightConfigName(pageInfo.lightConfigName);
     page->BindPageControls();
+    if (CLightControlUI* light = page->LightPage())
+        light->SetScreenSize(screenWidth_, screenHeight_);
     // A new device follows the window's switches as the others do.
     page->SetHostLighting(lightControl_);
     page->SetWindowActive(windowActive_);
@@ -336,6 +339,7 @@ void CMainWnd::ShowEntry(int index, bool visible, bool select)
     if (synchronised < 2)
         for (CDeviceOptionUI* each : selectorEntries_)
             each->SetSynchronised(false);
+    UpdateSameModeAvailable();
 }
 
 void CMainWnd::EntryOffline(int index)

@@ -1,5 +1,6 @@
 #include "app/CMainWnd.h"
 
+#include "app/CaptionButtons.h"
 #include "app/TrayMenuPlacement.h"
 #include "app/dialogs/CAboutWnd.h"
 #include "app/skins/CSkinFrame.h"
@@ -149,14 +150,10 @@ void CMainWnd::OnClick(ui::Control* sender)
     if (!sender)
         return;
     const std::string& name = sender->GetName();
+    if (HandleCaptionButton(*this, name))
+        return;
     if (name == "closebtn")
         HideToTray();
-    else if (name == "minbtn")
-        DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Minimize, 0);
-    else if (name == "maxbtn")
-        DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Maximize, 0);
-    else if (name == "restorebtn")
-        DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Restore, 0);
     else if (name == "skinbtn")
         OpenSkinChooser(*sender);
     else if (name == "nodevice_ok_btn")

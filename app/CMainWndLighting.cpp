@@ -7,20 +7,19 @@
 #include "app/SettingsStore.h"
 #include "app/ToolReport.h"
 #include "base/Trace.h"
+#include "lighting/CLightControlUI.h"
 #include "models/CKestrelUSBDevice.h"
 #include "ui/Control.h"
 #include "ui/ResourceManager.h"
 #include "ui/WindowRegistry.h"
+
+#include <algorithm>
 
 namespace {
 
 // Texts of "control_light_status" (language text ids).
 constexpr const char* kLightingOnText = "控制灯光";
 constexpr const char* kLightingOffText = "不控制灯光";
-
-// A saved mode of 0, or one past the effects a game may ask for, comes back
-// as the first effect.
-constexpr uint8_t kHighestSavedMode = 20;
 
 } // namespace
 
@@ -56,11 +55,22 @@ void CMainWnd::ToggleLightControl()
     SetLightControl(lightControl_);
 }
 
-void CMainWnd::ApplyLightRecord(CKestrelUSBDevice& device)
+bool CMainWnd::OnLightPageNotify(const ui::Notification& notification)
 {
-    device.SaveProfile();
-    device.ApplyLightSettings();
-    device.WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
+    CKestrelUSBDevice* device = CurrentDevice();
+    CLightControlUI* page = device ? device->LightPage() : nullptr;
+    return page && page->HandleNotification(*device, notification);
+}
+
+void CMainWnd::UpdateSameModeAvailable()
+{
+    const bool several = CountPresent().second >= 2;
+    for (CKestrelUSBDevice* device : AllDevices()) {
+        if (CLightControlUI* page = device->LightPage())
+            page->SetSameModeAvailable(several);
+        if (!several)
+            device->SetSyncLighting(0);
+    }
 }
 
 void CMainWnd::OnGameEvent(ui::MessageId message, ui::WParam wParam, ui::LParam lParam)
@@ -68,35 +78,37 @@ void CMainWnd::OnGameEvent(ui::MessageId message, ui::WParam wParam, ui::LParam 
     Trace("main window: game event %u (%lu, %ld)", message, static_cast<unsigned long>(wParam),
           static_cast<long>(lParam));
     CKestrelUSBDevice* device = CurrentDevice();
-    // A mode the device does not have would light it with nothing.
-    if (device && wParam <= 2 && device->HasLightMode(static_cast<int>(lParam))) {
-        device->SetSyncLighting(0);
-        LightInfoRecord state = device->Driver().LightState();
-        if (wParam == 0) {
-            state.savedMode = state.mode == 0 || state.mode > kHighestSavedMode ? 1 : state.mode;
-            gameModeSaved_ = true;
+    CLightControlUI* page = device ? device->LightPage() : nullptr;
+    if (page) {
+        // A game's message after another one saves the device's own mode,
+        // not the lighting the first one showed.
+        auto lit = std::find_if(gameLitDevices_.begin(), gameLitDevices_.end(),
+                                [device](const GameLitDevice& each) { return each.device == device; });
+        const uint8_t ownMode = lit != gameLitDevices_.end() ? lit->modeBefore : device->LightState().mode;
+        const CLightControlUI::GameLighting shown =
+            page->ShowGameLighting(*device, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam), ownMode);
+        if (shown != CLightControlUI::GameLighting::Ignored) {
+            if (lit == gameLitDevices_.end())
+                lit = gameLitDevices_.insert(gameLitDevices_.end(), {device, false, ownMode});
+            if (shown == CLightControlUI::GameLighting::ShownAndSaved)
+                lit->modeSaved = true;
         }
-        state.mode = static_cast<uint8_t>(lParam & 0xFF);
-        device->SetLightState(state);
-        ApplyLightRecord(*device);
     }
     SetTimer(kTimerGameLighting, kGameLightingMs);
 }
 
 void CMainWnd::RestoreGameLighting()
 {
-    CKestrelUSBDevice* device = CurrentDevice();
-    if (!device)
-        return;
-    device->SetSyncLighting(0);
-    LightInfoRecord state = device->Driver().LightState();
-    // Without a mode saved since the last restore the saved byte is stale
-    // (or was never set): the device keeps the mode it shows.
-    if (gameModeSaved_)
-        state.mode = state.savedMode;
-    gameModeSaved_ = false;
-    device->SetLightState(state);
-    ApplyLightRecord(*device);
+    // Without a game's lighting on any device the current one stores its
+    // own again.
+    std::vector<GameLitDevice> lit = std::move(gameLitDevices_);
+    gameLitDevices_.clear();
+    if (lit.empty())
+        if (CKestrelUSBDevice* device = CurrentDevice())
+            lit.push_back({device, false, device->LightState().mode});
+    for (const GameLitDevice& each : lit)
+        if (CLightControlUI* page = each.device->LightPage())
+            page->RestoreGameLighting(*each.device, each.modeSaved, each.modeBefore);
 }
 
 void CMainWnd::OnPowerBroadcast(ui::WParam event)

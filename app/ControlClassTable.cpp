@@ -12,6 +12,8 @@
 #include "app/widgets/CHandImgSelectButtonUI.h"
 #include "app/widgets/CRedioMacroButtonUI.h"
 #include "app/widgets/CWndUI.h"
+#include "lighting/CLightControlUI.h"
+#include "lighting/LightPreviewUI.h"
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/ControlFactory.h"
@@ -62,6 +64,8 @@ ui::ControlFactory::Creator CreatorFor(std::string_view name)
         return Make<CMpDevicePowerUI>();
     if (name == "CDeviceProfileUI")
         return Make<CDeviceProfileUI>();
+    if (name == "CLightControlUI")
+        return Make<CLightControlUI>();
     if (name == "CKestrelUSBDevice")
         return [] { return MakeDevice<CKestrelUSBDevice>(); };
     return [tag = std::string(ControlClassTag(name))] { return new PlaceholderContainer(tag); };
@@ -74,4 +78,6 @@ void RegisterControlClasses()
     ui::ControlFactory& factory = ui::ControlFactory::Instance();
     for (std::string_view name : kControlClassTable)
         factory.Register(std::string(name), CreatorFor(name));
+    // The program's own widgets beside the product's classes.
+    factory.Register("LightPreview", Make<LightPreviewUI>());
 }

@@ -19,4 +19,6 @@ constexpr std::array<std::string_view, 24> kControlClassTable = {
 // "CKestrelUSBDevice" -> "KestrelUSBDevice".
 std::string_view ControlClassTag(std::string_view className);
 
+// Registers the table's classes, then the program's own widgets
+// (<LightPreview>).
 void RegisterControlClasses();

@@ -2,6 +2,9 @@
 
 #include "base/AppFolders.h"
 #include "base/Trace.h"
+#include "lighting/CLightControlUI.h"
+#include "lighting/LightPresetDocument.h"
+#include "lighting/LightRecordLimits.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "profiles/PlainFileName.h"
 #include "ui/PaintManager.h"
@@ -218,7 +221,29 @@ EntryTimerPlan CKestrelUSBDevice::OnLinkWatchTimer(bool entryVisible)
 void CKestrelUSBDevice::BindPageControls()
 {
     page_.Bind(this);
+    BindLightPage();
     BindProfileList();
+}
+
+void CKestrelUSBDevice::BindLightPage()
+{
+    lightPage_ = dynamic_cast<CLightControlUI*>(
+        FindIf([](ui::Control* control) { return control->GetName() == "LightControlItem"; }));
+    if (!lightPage_)
+        return;
+    lightPage_->SetDeviceKind(Kind());
+    LoadPresetDocuments();
+    lightPage_->InitModes(defaultLightNames_, defaultLightVisible_, LightRecordLimits::kMaxBrightness,
+                          LightRecordLimits::kMaxSpeed);
+}
+
+void CKestrelUSBDevice::ShowLightPage()
+{
+    if (!lightPage_)
+        return;
+    lightPage_->ShowLightInfo(LightState());
+    // Only the keyboard's music mode shows this section.
+    lightPage_->ShowAudioLightInfo(profile_->GetAudioLightInfo());
 }
 
 void CKestrelUSBDevice::BindProfileList()
@@ -233,6 +258,7 @@ void CKestrelUSBDevice::BindProfileList()
     profileList_->SelectTab(1);
     SetProfileName(profileList_->GetCurrentUuid());
     LoadProfile();
+    ShowLightPage();
 }
 
 void CKestrelUSBDevice::ShowPage(int page)
@@ -301,7 +327,11 @@ int CKestrelUSBDevice::LoadProfile()
     return 1;
 }
 
-void CKestrelUSBDevice::ShowSettings() {}
+void CKestrelUSBDevice::ShowSettings()
+{
+    LoadPresetDocuments();
+    ShowLightPage();
+}
 void CKestrelUSBDevice::ValidateMacroKeys() {}
 void CKestrelUSBDevice::ReloadProfile() {}
 
@@ -330,7 +360,17 @@ int CKestrelUSBDevice::WriteProfileRecord(int, int, int, int, int)
     return 0;
 }
 
-void CKestrelUSBDevice::LoadPresetDocuments() {}
+void CKestrelUSBDevice::LoadPresetDocuments()
+{
+    LightPresetModes modes =
+        LightPresetDocument::Read(DefaultDataFolder() + LightPresetDocument::kFileName, lightPresetIndex_);
+    defaultLightNames_ = std::move(modes.names);
+    defaultLightVisible_ = std::move(modes.visible);
+    defaultLightModes_ = std::move(modes.codes);
+    areaLightNames_ = std::move(modes.areaNames);
+    lightInfoNames_ = LightPresetDocument::CustomEffectNames(LightConfigPath(), lightPresetIndex_);
+    lightModeTable_ = defaultLightNames_.empty() ? -1 : lightPresetIndex_;
+}
 
 void CKestrelUSBDevice::SetKeyNameMap(std::map<int, std::string> names)
 {

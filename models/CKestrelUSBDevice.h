@@ -6,6 +6,7 @@
 #include "device/driver/KeyAssignment.h"
 #include "device/light/AudioLightInfoRecord.h"
 #include "device/light/LightInfoRecord.h"
+#include "lighting/LightTarget.h"
 #include "models/DevicePageControls.h"
 #include "profiles/CBasicProfiledata.h"
 #include "ui/HorizontalLayout.h"
@@ -13,6 +14,7 @@
 #include "ui/WindowHandle.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +23,7 @@
 #include <vector>
 
 class CDeviceProfileUI;
+class CLightControlUI;
 
 // The base of the device classes. One object stands for one device kind of
 // the device selector and is the device's page set in the main window (a
@@ -34,14 +37,19 @@ class CDeviceProfileUI;
 //
 // The device owns its profile object (the mouse pad's and the base's is a
 // CBasicProfiledata; a class passes its own kind to the protected
-// constructor) and finds its profile list ("DeviceProfileItem") in its page.
-// Loading the selected profile sets the light state, so the device's host
-// lighting starts with the user's lighting.
+// constructor) and finds its profile list ("DeviceProfileItem") and its
+// lighting page ("LightControlItem") in its page. Loading the selected
+// profile sets the light state, so the device's host lighting starts with
+// the user's lighting, and the lighting page shows it; the page's edits come
+// back through the device's LightTarget operations.
 //
 // Every device object is made by MakeDevice, as a DeviceObject<Class> whose
 // destructor stops the threads before any member of the class goes: the light
 // thread runs the class's own effects until then.
-class CKestrelUSBDevice : public ui::HorizontalLayout, public ui::NotifyPump, public ui::NotifyReceiver {
+class CKestrelUSBDevice : public ui::HorizontalLayout,
+                          public ui::NotifyPump,
+                          public ui::NotifyReceiver,
+                          public LightTarget {
 public:
     // Only DeviceObject makes one, so no device class can be created without it.
     class ConstructionKey {
@@ -94,6 +102,8 @@ public:
     const CBasicProfiledata& Profile() const { return *profile_; }
     // The page's profile list; nullptr when the page has none.
     CDeviceProfileUI* ProfileList() const { return profileList_; }
+    // The page's lighting page; nullptr when the page has none.
+    CLightControlUI* LightPage() const { return lightPage_; }
 
     DeviceDriver& Driver() { return driver_; }
     const DeviceDriver& Driver() const { return driver_; }
@@ -109,7 +119,7 @@ public:
     // Kept only by a device with a power widget.
     void SetStatusPollingSuspended(int flag);
     int StatusPollingSuspended() const { return statusPollingSuspended_; }
-    void SetSyncLighting(int flag) { syncLighting_ = flag; }
+    void SetSyncLighting(int flag) override { syncLighting_ = flag; }
     int SyncLighting() const { return syncLighting_; }
     void SetPickedColour(uint32_t red, uint32_t green, uint32_t blue) { pickedColour_ = {red, green, blue}; }
     std::array<uint32_t, 3> PickedColour() const { return pickedColour_; }
@@ -159,7 +169,7 @@ public:
 
     // The operations every device class answers, in their slot order.
     virtual void BindPageControls();
-    virtual int ApplyLightSettings();
+    int ApplyLightSettings() override;
     virtual void EffectBreathing();
     virtual void EffectBreathingBasic();
     virtual void EffectStatic();
@@ -185,7 +195,7 @@ public:
     virtual int WriteKeyAssignments(int bank, const std::vector<KeyAssignmentEntry>& assignments);
     virtual int WriteKeyLights(int bank);
     virtual int WriteMacros(const std::vector<int>& usedMacros);
-    virtual int WriteProfileRecord(int profile, int firstByte, int flag, int width, int height);
+    int WriteProfileRecord(int profile, int firstByte, int flag, int width, int height) override;
     virtual void LoadPresetDocuments();
     virtual void SetKeyNameMap(std::map<int, std::string> names);
     virtual void DecayKeyEffect(int key, int mode);
@@ -196,13 +206,14 @@ public:
     virtual int GetPage() const;
     virtual int OpenProfileFiles();
     virtual std::string GetProfileName() const;
-    virtual void SaveProfile();
+    void SaveProfile() override;
     virtual void SetLightPresetIndex(int index);
     virtual int GetLightPresetIndex() const;
-    virtual void SetLightState(const LightInfoRecord& record);
+    void SetLightState(const LightInfoRecord& record) override;
+    LightInfoRecord LightState() const override { return driver_.LightState(); }
     // Whether `mode` indexes the device's mode list (its kind's list in the
     // light preset document, read by LoadPresetDocuments).
-    bool HasLightMode(int mode) const
+    bool HasLightMode(int mode) const override
     {
         return mode >= 0 && static_cast<size_t>(mode) < defaultLightNames_.size();
     }
@@ -227,6 +238,13 @@ protected:
     // the list and takes its selected profile as the device's, then loads it.
     // BindPageControls runs it; a class that builds its own page calls it.
     void BindProfileList();
+    // Finds the lighting page, gives it the kind and the mode list of the
+    // preset documents. Runs before BindProfileList, so the loaded profile
+    // shows in it.
+    void BindLightPage();
+    // The light state and the profile's music-lighting record on the
+    // lighting page.
+    void ShowLightPage();
 
     // One light mode of a class: its effect and the ticks per step by
     // speed. A steady effect gives the same frame for the same light state
@@ -237,10 +255,14 @@ protected:
         void (CKestrelUSBDevice::*effect)();
         bool steady = false;
     };
-    // The class's modes by mode index. The base lists its seven effects.
+    // The class's modes by mode index. The base answers its kind's mode list
+    // once the preset documents named one (by the light preset index), else
+    // its seven effects in their order.
     virtual std::span<const LightModeRow> LightModes() const;
     // A mode outside the table: the base plays the LED effect list.
     virtual void LightFallback();
+    // The wave of the mouse and the mouse pad over their LED columns.
+    void EffectGroupWave();
     virtual uint32_t ReadSettingsDelayMs() const { return 50; }
     virtual std::string LightThreadExitLine() const { return "MS灯光线程设定退出"; }
     virtual std::string NotificationExitLine() const { return "MS 设备同步线程设定退出"; }
@@ -251,6 +273,12 @@ protected:
     // Starts (or restarts) a timer of the selector entry.
     void StartEntryTimer(uint32_t id, uint32_t delayMs);
     DevicePageControls& PageControlsMutable() { return page_; }
+
+    // The light preset indexes of the kinds.
+    static constexpr int kKeyboardPreset = 0;
+    static constexpr int kMousePreset = 1;
+    static constexpr int kMousePadPreset = 2;
+    static constexpr int kHeadsetPreset = 3;
 
     // Preset lists, filled by the classes from the preset documents.
     std::vector<std::string> areaLightNames_;
@@ -278,11 +306,15 @@ private:
     std::string pageLayout_;
     int pageFlag_ = 0;
     int lightPresetIndex_ = 0;
+    // The kind whose mode list the light thread renders: the light preset
+    // index once the preset documents gave a list, else -1.
+    std::atomic<int> lightModeTable_{-1};
     int pageIndex_ = 1;
 
     DevicePageControls page_;
     std::unique_ptr<CBasicProfiledata> profile_;
     CDeviceProfileUI* profileList_ = nullptr;
+    CLightControlUI* lightPage_ = nullptr;
 
     int windowActive_ = 0;
     int statusPollingSuspended_ = 0;

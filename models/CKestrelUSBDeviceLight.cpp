@@ -1,6 +1,7 @@
 #include "models/CKestrelUSBDevice.h"
 
 #include "device/light/LightEffects.h"
+#include "lighting/CLightControlUI.h"
 
 #include <algorithm>
 
@@ -13,19 +14,121 @@ void CKestrelUSBDevice::StartLightThread()
     driver_.StartLightThread([this] { return RunLightTick(); }, LightThreadExitLine());
 }
 
+namespace {
+
+// The wave's groups: the mouse's 15 LEDs light as 7 columns; each LED of
+// the mouse pad is a column of its own.
+constexpr std::array<LedGroup, 7> kMouseWaveGroups{{
+    {0, 13, 0xFF}, {1, 12, 0xFF}, {2, 11, 0xFF}, {3, 10, 0xFF}, {4, 9, 0xFF}, {5, 8, 0xFF}, {6, 14, 7},
+}};
+constexpr std::array<LedGroup, 15> kPadWaveGroups = [] {
+    std::array<LedGroup, 15> groups{};
+    for (uint8_t i = 0; i < groups.size(); ++i)
+        groups[i] = {i, 0xFF, 0xFF};
+    return groups;
+}();
+
+} // namespace
+
 std::span<const CKestrelUSBDevice::LightModeRow> CKestrelUSBDevice::LightModes() const
 {
+    using Row = LightModeRow;
+    using Device = CKestrelUSBDevice;
+
     static constexpr std::array<uint8_t, 5> kSteps{8, 6, 4, 2, 1};
-    static const std::array<LightModeRow, 7> kModes{{
-        {kSteps, &CKestrelUSBDevice::EffectBreathing},
-        {kSteps, &CKestrelUSBDevice::EffectBreathingBasic},
-        {kSteps, &CKestrelUSBDevice::EffectStatic, true},
-        {kSteps, &CKestrelUSBDevice::EffectSpectrum},
-        {kSteps, &CKestrelUSBDevice::EffectBlink},
-        {kSteps, &CKestrelUSBDevice::EffectBlinkBasic},
-        {kSteps, &CKestrelUSBDevice::EffectOff, true},
+    static constexpr std::array<uint8_t, 5> kKeyboardSteps{8, 5, 3, 1, 0};
+    // The LED effect list counts its own ticks: it runs on every one.
+    static constexpr std::array<uint8_t, 5> kEveryTick{1, 1, 1, 1, 1};
+    static constexpr Row kList{kEveryTick, &Device::LightFallback};
+
+    // Without a mode list the modes are the seven base effects in their order.
+    static const std::array<Row, 7> kBaseModes{{
+        {kSteps, &Device::EffectBreathing},
+        {kSteps, &Device::EffectBreathingBasic},
+        {kSteps, &Device::EffectStatic, true},
+        {kSteps, &Device::EffectSpectrum},
+        {kSteps, &Device::EffectBlink},
+        {kSteps, &Device::EffectBlinkBasic},
+        {kSteps, &Device::EffectOff, true},
     }};
-    return kModes;
+
+    // The kinds' mode lists as the base renders them: the modes whose effect
+    // is a base effect (and the mouse's and pad's wave); the others play the
+    // LED effect list until the kind's own class draws them.
+    static const std::array<Row, 10> kMouseModes{{
+        {kSteps, &Device::EffectGroupWave},
+        {kSteps, &Device::EffectSpectrum},
+        {kSteps, &Device::EffectBreathing},
+        {kSteps, &Device::EffectStatic, true},
+        {kSteps, &Device::EffectBlink},
+        kList,
+        kList,
+        {kSteps, &Device::EffectBreathingBasic},
+        {kSteps, &Device::EffectBlinkBasic},
+        {kSteps, &Device::EffectOff, true},
+    }};
+
+    static const std::array<Row, 9> kPadModes{{
+        {kSteps, &Device::EffectGroupWave},
+        {kSteps, &Device::EffectSpectrum},
+        {kSteps, &Device::EffectBreathing},
+        {kSteps, &Device::EffectStatic, true},
+        {kSteps, &Device::EffectBlink},
+        kList,
+        kList,
+        kList,
+        {kSteps, &Device::EffectOff, true},
+    }};
+
+    // The headset's wave is its own.
+    static const std::array<Row, 9> kHeadsetModes{{
+        kList,
+        {kSteps, &Device::EffectSpectrum},
+        {kSteps, &Device::EffectBreathing},
+        {kSteps, &Device::EffectStatic, true},
+        {kSteps, &Device::EffectBlink},
+        kList,
+        kList,
+        kList,
+        {kSteps, &Device::EffectOff, true},
+    }};
+
+    // Modes 5 and 6 are the keyboard's breathing and static, which are the
+    // base effects in a single colour.
+    static const std::array<Row, 31> kKeyboardModes = [] {
+        std::array<Row, 31> rows;
+        rows.fill(kList);
+        rows[4] = {kKeyboardSteps, &Device::EffectSpectrum};
+        rows[5] = {kKeyboardSteps, &Device::EffectBreathing};
+        rows[6] = {kKeyboardSteps, &Device::EffectStatic, true};
+        rows[23] = {kKeyboardSteps, &Device::EffectBlink};
+        rows[26] = {kKeyboardSteps, &Device::EffectBreathingBasic};
+        rows[27] = {kKeyboardSteps, &Device::EffectBlinkBasic};
+        rows[28] = {kKeyboardSteps, &Device::EffectOff, true};
+        return rows;
+    }();
+
+    switch (lightModeTable_.load()) {
+    case kKeyboardPreset:
+        return kKeyboardModes;
+    case kMousePreset:
+        return kMouseModes;
+    case kMousePadPreset:
+        return kPadModes;
+    case kHeadsetPreset:
+        return kHeadsetModes;
+    default:
+        return kBaseModes;
+    }
+}
+
+void CKestrelUSBDevice::EffectGroupWave()
+{
+    const std::span<const LedGroup> groups = lightModeTable_.load() == kMousePreset
+                                                 ? std::span<const LedGroup>(kMouseWaveGroups)
+                                                 : std::span<const LedGroup>(kPadWaveGroups);
+    std::lock_guard guard(driver_.LightLock());
+    LightEffects::Wave(driver_.StateLocked(), driver_.CountersLocked(), driver_.FrameLocked(), groups);
 }
 
 bool CKestrelUSBDevice::RunLightTick()
@@ -103,6 +206,8 @@ void CKestrelUSBDevice::SendLightFrame()
         return;
     const std::span<const LedColour> frame = driver_.CopyFrame();
     page_.Preview(frame, windowActive_ != 0);
+    if (lightPage_)
+        lightPage_->ShowFrame(frame, windowActive_ != 0);
     driver_.SendFrame(frame);
 }
 

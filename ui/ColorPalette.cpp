@@ -164,6 +164,9 @@ void ColorPalette::PaintStatusImage(Canvas& canvas)
     DrawThumb(canvas, {palette.left + hue_ * (palette.Width() - 1) / 359,
                        palette.top + (100 - saturation_) * (palette.Height() - 1) / 100});
     DrawThumb(canvas, {bar.left + brightness_ * (bar.Width() - 1) / 100, (bar.top + bar.bottom) / 2});
+    // A disabled palette lies under a veil of its disabled background.
+    if (!IsEnabled() && disabledBkColor_)
+        canvas.FillRect(pos_, disabledBkColor_);
 }
 
 bool ColorPalette::SetAttribute(std::string_view name, std::string_view value)

@@ -11,7 +11,9 @@ namespace ui {
 // saturation from top (full) to bottom (none) at the chosen brightness; the
 // bar below ("barheight" high, after a gap) sets the brightness from left
 // (dark) to right. Pressing or dragging in either moves its thumb; releasing
-// sends "colorchanged". The selected colour is opaque ARGB.
+// sends "colorchanged". The selected colour is opaque ARGB. While disabled
+// it takes no input and is painted under its "disabledbkcolor" (give it a
+// translucent one).
 class ColorPalette : public Control {
 public:
     std::string_view GetClass() const override;

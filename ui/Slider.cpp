@@ -4,6 +4,7 @@
 #include "ui/Canvas.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -136,6 +137,17 @@ void Slider::PaintForeColor(Canvas& canvas)
         canvas.FillRect(filled, foreColor_);
 }
 
+void Slider::PaintForeImage(Canvas& canvas)
+{
+    if (IsEnabled() || disabledForeImage_.empty()) {
+        Progress::PaintForeImage(canvas);
+        return;
+    }
+    std::swap(foreImage_, disabledForeImage_);
+    Progress::PaintForeImage(canvas);
+    std::swap(foreImage_, disabledForeImage_);
+}
+
 void Slider::PaintStatusImage(Canvas& canvas)
 {
     Progress::PaintStatusImage(canvas);
@@ -146,8 +158,9 @@ void Slider::PaintStatusImage(Canvas& canvas)
     else if ((state_ & ControlState::Hot) && !thumbHotImage_.empty())
         image = &thumbHotImage_;
     if (image->empty()) {
-        if (thumbColor_)
-            canvas.FillEllipse(thumb, thumbColor_);
+        const uint32_t colour = !IsEnabled() && thumbDisabledColor_ ? thumbDisabledColor_ : thumbColor_;
+        if (colour)
+            canvas.FillEllipse(thumb, colour);
         return;
     }
     DrawImage(canvas, *image, thumb);
@@ -183,11 +196,15 @@ bool Slider::SetAttribute(std::string_view name, std::string_view value)
         thumbPushedImage_ = std::string(value);
         return true;
     }
-    if (is("thumbcolor")) {
+    if (is("thumbcolor") || is("thumbdisabledcolor")) {
         auto colour = ParseColour(value);
         if (!colour)
             return false;
-        thumbColor_ = *colour;
+        (is("thumbcolor") ? thumbColor_ : thumbDisabledColor_) = *colour;
+        return true;
+    }
+    if (is("disabledforeimage")) {
+        disabledForeImage_ = std::string(value);
         return true;
     }
     return Progress::SetAttribute(name, value);

@@ -7,7 +7,9 @@ namespace ui {
 // A progress bar with a thumb the user drags. Values snap to "step" from the
 // minimum. While dragging, every change sends "movevaluechanged"; the
 // release (or a press on the track, a wheel turn, an arrow key) sends
-// "valuechanged" with the final value.
+// "valuechanged" with the final value. While disabled it shows
+// "disabledforeimage" for the fill and "thumbdisabledcolor" for the thumb
+// when they are given.
 class Slider : public Progress {
 public:
     std::string_view GetClass() const override;
@@ -29,6 +31,7 @@ public:
 
 protected:
     void PaintForeColor(Canvas& canvas) override;
+    void PaintForeImage(Canvas& canvas) override;
     void PaintStatusImage(Canvas& canvas) override;
 
 private:
@@ -40,6 +43,8 @@ private:
     std::string thumbHotImage_;
     std::string thumbPushedImage_;
     uint32_t thumbColor_ = 0;
+    uint32_t thumbDisabledColor_ = 0;
+    std::string disabledForeImage_;
     bool dragging_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/dialogs/CAboutWnd.h"
 
+#include "app/CaptionButtons.h"
 #include "device/catalogue/UpdateCatalogue.h"
 #include "ui/Control.h"
 
@@ -29,12 +30,8 @@ void CAboutWnd::Notify(ui::Notification& notification)
     const std::string& name = notification.sender->GetName();
     if (name == "closebtn")
         Close(0);
-    else if (name == "minbtn")
-        DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Minimize, 0);
-    else if (name == "maxbtn")
-        DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Maximize, 0);
-    else if (name == "restorebtn")
-        DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Restore, 0);
+    else
+        HandleCaptionButton(*this, name);
 }
 
 ui::LResult CAboutWnd::HandleMessage(ui::MessageId message, ui::WParam wParam, ui::LParam lParam)

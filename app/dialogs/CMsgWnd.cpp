@@ -1,5 +1,6 @@
 #include "app/dialogs/CMsgWnd.h"
 
+#include "app/CaptionButtons.h"
 #include "base/Trace.h"
 #include "ui/Control.h"
 #include "ui/DialogAnswerer.h"
@@ -29,12 +30,8 @@ void CMsgWnd::Notify(ui::Notification& notification)
         Close(kConfirmed);
     else if (name == "cancel_btn" || name == "closebtn")
         Close(0);
-    else if (name == "minbtn")
-        DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Minimize, 0);
-    else if (name == "maxbtn")
-        DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Maximize, 0);
-    else if (name == "restorebtn")
-        DispatchMessage(ui::Msg::SysCommand, ui::SysCommand::Restore, 0);
+    else
+        HandleCaptionButton(*this, name);
 }
 
 ui::LResult CMsgWnd::HandleMessage(ui::MessageId message, ui::WParam wParam, ui::LParam lParam)

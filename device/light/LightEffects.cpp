@@ -8,6 +8,8 @@ namespace {
 
 constexpr uint8_t kBreathingSteps = 128;
 constexpr uint8_t kWheelStride = 16;
+constexpr uint8_t kWaveSteps = 96;
+constexpr int kWaveGroupStride = 7;
 
 size_t Clamped(uint8_t value, size_t size)
 {
@@ -117,4 +119,21 @@ void LightEffects::BlinkBasic(const LightInfoRecord& state, EffectCounters& coun
 void LightEffects::Off(std::span<LedColour> frame)
 {
     std::fill(frame.begin(), frame.end(), LedColour{});
+}
+
+void LightEffects::Wave(const LightInfoRecord& state, EffectCounters& counters, std::span<LedColour> frame,
+                        std::span<const LedGroup> groups)
+{
+    const uint8_t level = Level(state.brightness);
+    const uint8_t steps = state.multiColor ? LightTables::kWheelCycle : kWaveSteps;
+    counters.step = StepCounter(state.direction, steps, counters.step, 1);
+    for (size_t group = 0; group < groups.size(); ++group) {
+        const size_t at = (counters.step + 1 + kWaveGroupStride * group) % steps;
+        const RgbColour colour = state.multiColor ? WheelColour(static_cast<uint8_t>(at)) : FixedColour(state);
+        const uint8_t intensity = state.multiColor ? level : Scaled(level, LightTables::kWaveCurve[at]);
+        const LedColour led{colour.red, colour.green, colour.blue, intensity};
+        for (uint8_t index : groups[group])
+            if (index < frame.size())
+                frame[index] = led;
+    }
 }

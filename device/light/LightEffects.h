@@ -4,6 +4,7 @@
 #include "device/light/LightInfoRecord.h"
 #include "device/light/LightTables.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -14,6 +15,9 @@ struct EffectCounters {
     bool blinkOn = false;
     uint32_t lastBlinkMs = 0; // time of the last blink change
 };
+
+// LEDs that light as one in a wave: up to three LED indices, 0xFF for none.
+using LedGroup = std::array<uint8_t, 3>;
 
 // The base effects: each fills every LED of a frame for one step of the
 // effect from the light state. Intensities are the brightness level, scaled
@@ -41,4 +45,10 @@ public:
     static void BlinkBasic(const LightInfoRecord& state, EffectCounters& counters, std::span<LedColour> frame,
                            uint32_t nowMs);
     static void Off(std::span<LedColour> frame);
+    // A wave along the groups, each 7 entries on from the one before:
+    // multicolour moves the colour wheel along them at the brightness level,
+    // a single colour moves the wave curve's brightness. Group LEDs outside
+    // the frame are skipped.
+    static void Wave(const LightInfoRecord& state, EffectCounters& counters, std::span<LedColour> frame,
+                     std::span<const LedGroup> groups);
 };

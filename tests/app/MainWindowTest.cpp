@@ -210,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
         GameCase{"mode_zero_is_saved_as_one", 0, 0, 0, 6, 6, 1, 1},
         GameCase{"mode_past_twenty_is_saved_as_one", 21, 0, 0, 6, 6, 1, 1},
         // Without a saved mode since the last restore, the stale byte is
-        // not put back: the device keeps what it shows.
-        GameCase{"kill_without_start_keeps_its_effect", 3, 7, 1, 5, 5, 7, 5},
+        // not put back: the device's own mode comes back.
+        GameCase{"kill_without_start_returns_to_the_devices_mode", 3, 7, 1, 5, 5, 7, 3},
         // Modes outside the device's list change nothing; the re-apply runs.
         GameCase{"mode_outside_the_list_changes_nothing", 3, 0, 0, CountingDevice::kModes, 3, 0, 3},
         GameCase{"negative_mode_changes_nothing", 3, 0, 2, -1, 3, 0, 3}),

@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -69,6 +70,22 @@ protected:
     }
 
     TempFolder temp;
+};
+
+// veltrane --demo --script FILE offscreen, with the user's folders of the test,
+// its stderr kept.
+class DemoScriptTest : public ProgramTest {
+protected:
+    std::optional<int> RunScript(const std::string& scriptPath)
+    {
+        ProgramProcess program;
+        program.errorFile = temp / "stderr.txt";
+        program.workingDirectory = temp.path();
+        if (!program.Start({"--demo", "--script", scriptPath}, Environment(temp / "trace.txt")))
+            return std::nullopt;
+        return program.Wait(std::chrono::seconds(120));
+    }
+    std::string Errors() const { return ReadText(temp / "stderr.txt"); }
 };
 
 } // namespace programtest

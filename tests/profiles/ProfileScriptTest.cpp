@@ -10,26 +10,15 @@
 namespace {
 
 using namespace programtest;
-using namespace std::chrono_literals;
 
 std::string Script(const std::string& name)
 {
     return std::string(VELTRANE_SOURCE_DIR) + "/tests/profiles/scripts/" + name;
 }
 
-// veltrane --demo --script FILE offscreen, with the user's folders of the test.
-class ProfileScriptRun : public ProgramTest {
+class ProfileScriptRun : public DemoScriptTest {
 protected:
-    std::optional<int> Run(const std::string& script)
-    {
-        ProgramProcess program;
-        program.errorFile = temp / "stderr.txt";
-        program.workingDirectory = temp.path();
-        if (!program.Start({"--demo", "--script", Script(script)}, Environment(temp / "trace.txt")))
-            return std::nullopt;
-        return program.Wait(120s);
-    }
-    std::string Errors() const { return ReadText(temp / "stderr.txt"); }
+    std::optional<int> Run(const std::string& script) { return RunScript(Script(script)); }
     std::string Folder() const { return temp / "data/Veltrane Software/mouse/"; }
     std::set<std::string> FolderEntries() const
     {

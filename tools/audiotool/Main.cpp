@@ -1,0 +1,11 @@
+#include "tools/audiotool/AudioTool.h"
+
+#include "base/Trace.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    ConfigureTrace();
+    return RunAudioTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}
