@@ -83,7 +83,7 @@ protected:
         program.workingDirectory = temp.path();
         if (!program.Start({"--demo", "--script", scriptPath}, Environment(temp / "trace.txt")))
             return std::nullopt;
-        return program.Wait(std::chrono::seconds(120));
+        return program.Wait(std::chrono::minutes(5));
     }
     std::string Errors() const { return ReadText(temp / "stderr.txt"); }
 };

@@ -11,7 +11,9 @@
 
 // A private X server for one test process: Xvfb picks a free display number
 // itself (-displayfd), so tests running side by side never collide. DISPLAY
-// points at it while the session lives.
+// points at it while the session lives. Key auto-repeat is off: on a loaded
+// machine xdotool may be held up between a key's press and its release for
+// longer than the repeat delay, and the server would type the key again.
 class XvfbSession {
 public:
     // False when Xvfb is missing, exits or does not come up within five
@@ -22,7 +24,7 @@ public:
         if (pipe(fds) != 0)
             return false;
         const bool started = server_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                            screen + "x24", "-nolisten", "tcp", "-noreset"},
+                                            screen + "x24", "-nolisten", "tcp", "-noreset", "-r"},
                                            fds[1]);
         close(fds[1]);
         std::string number;
