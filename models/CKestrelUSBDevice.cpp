@@ -223,6 +223,7 @@ void CKestrelUSBDevice::BindPageControls()
     page_.Bind(this);
     BindLightPage();
     BindProfileList();
+    BindKeyPages();
 }
 
 void CKestrelUSBDevice::BindLightPage()
@@ -323,6 +324,7 @@ int CKestrelUSBDevice::LoadProfile()
 {
     if (!OpenProfileFiles())
         return 0;
+    keyAssignments_ = profile_->GetKeyList();
     ApplyLightSettings();
     return 1;
 }
@@ -331,8 +333,9 @@ void CKestrelUSBDevice::ShowSettings()
 {
     LoadPresetDocuments();
     ShowLightPage();
+    ShowSelectedKey();
 }
-void CKestrelUSBDevice::ValidateMacroKeys() {}
+
 void CKestrelUSBDevice::ReloadProfile() {}
 
 std::vector<int> CKestrelUSBDevice::GetMacroRecords()
@@ -423,10 +426,6 @@ AudioLightInfoRecord CKestrelUSBDevice::GetAudioLightRecord()
     return audioLightRecord_;
 }
 
-void CKestrelUSBDevice::SelectKey(int index)
-{
-    selectedKey_ = index;
-}
 
 void CKestrelUSBDevice::SetMusicLevels(const int*, int) {}
 void CKestrelUSBDevice::SetExternalValues(const int*, int) {}
