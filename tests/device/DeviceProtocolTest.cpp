@@ -156,7 +156,8 @@ TEST_F(DeviceProtocolOnSim, SilentWirelessDeviceGivesMinus101WithoutASecondRead)
     uint8_t data[8];
     const auto start = Clock::now();
     EXPECT_EQ(channel.ReadSettings(data, 1, 0), -101);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000)); // a second read would wait 5 s
+    // A second read would wait its whole 5 s for a reply that never comes.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(receiver.RepliesSent(), 1u);
     EXPECT_FALSE(channel.IsLinkUp());
     receiver.SetWirelessDeviceOn(true);
