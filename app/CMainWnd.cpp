@@ -95,6 +95,7 @@ void CMainWnd::OnFirstPaint()
         services_.link->Broadcast(MessageNames::kLightOwner, 1, 1);
     ApplyLanguage(LanguageConfig::StoredIndex(SettingsStore(), LanguageConfig::DefaultPath(),
                                               LocaleLanguage::FromEnvironment()));
+    ShowUpdateBadge();
     entries_ = std::make_shared<DeviceEntryTable>();
     // The lighting pages write it into the devices' settings records.
     if (ui::Platform* platform = ui::Platform::Current()) {
@@ -129,7 +130,7 @@ void CMainWnd::Notify(ui::Notification& notification)
     } else if (OnKeysNotify(notification, name)) {
         return;
     } else if (notification.type == "click") {
-        if (!OnProfileClick(name))
+        if (!OnProfileClick(name) && !OnPaletteClick(name))
             OnClick(sender);
     } else if (notification.type == "selectchanged") {
         if (IsOperationTab(name))
@@ -165,6 +166,9 @@ void CMainWnd::OnTimer(uint32_t id)
     case kTimerGameLighting:
         KillTimer(id);
         RestoreGameLighting();
+        break;
+    case kTimerFirmwareTools:
+        PollFirmwareTools();
         break;
     default:
         break;
@@ -236,6 +240,10 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
     // SIGINT) comes here; the default handling then destroys the window.
     case ui::Msg::Close:
         Trace("main window: shutting down");
+        // The settings window goes whatever it is doing: its downloads are
+        // cancelled and their files removed.
+        if (WindowImplBase* settings = ui::WindowRegistry::Instance().Find(childWindows_[0]))
+            settings->DestroyWindow();
         CloseChildWindows();
         return false;
     case ui::Msg::Destroy:
@@ -278,6 +286,9 @@ bool CMainWnd::HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam 
     case ui::Msg::ShowProgress:
         if (ui::Control* progress = manager_.FindControl("setting_progress"))
             progress->SetVisible(true);
+        return true;
+    case ui::Msg::OpenSettings:
+        OpenSettings(true);
         return true;
     case ui::Msg::ClearUpdateBadge:
         if (ui::Control* button = manager_.FindControl("setbtn"))

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/RegisteredMessages.h"
+#include "app/SettingsHost.h"
 #include "app/WorkerSlots.h"
 #include "app/skins/SkinChangeNotifier.h"
 #include "device/catalogue/DetectionThread.h"
 #include "device/catalogue/DeviceEntryTable.h"
 #include "keys/CDeviceHook.h"
+#include "update/ExternalProgram.h"
+#include "update/UpdateInfo.h"
 #include "ui/WindowImplBase.h"
 
 #include <array>
@@ -18,6 +21,7 @@ class CDeviceOptionUI;
 class CDeviceProfileUI;
 class CKestrelUSBDevice;
 class CMpDevicePowerUI;
+class FileRevealer;
 class InstanceLink;
 
 namespace ui {
@@ -37,13 +41,18 @@ class TrayIcon;
 // CMainWndProfiles.cpp (the profile list, the profile switch, the operation
 // tabs),
 // CMainWndLighting.cpp (lighting control, game events, power, tool report,
-// language).
-class CMainWnd : public ui::WindowImplBase, public SkinChangeReceiver {
+// language),
+// CMainWndSettings.cpp (the settings window, the update badge, firmware
+// update tools).
+class CMainWnd : public ui::WindowImplBase, public SkinChangeReceiver, public SettingsHost {
 public:
     static constexpr uint32_t kTimerFitToMonitor = 1011;
     static constexpr uint32_t kTimerProfileSwitch = 1055;
     static constexpr uint32_t kTimerTrayMenu = 1032;
     static constexpr uint32_t kTimerGameLighting = 1066;
+    // Looks whether a running firmware update tool has ended.
+    static constexpr uint32_t kTimerFirmwareTools = 1070;
+    static constexpr uint32_t kFirmwareToolPollMs = 250;
     static constexpr uint32_t kFitToMonitorMs = 100;
     static constexpr uint32_t kProfileSwitchMs = 400;
     static constexpr uint32_t kTrayMenuMs = 10;
@@ -60,6 +69,8 @@ public:
         // Start the detection thread in slot 0 at first paint.
         bool startDetection = true;
         DetectionOptions detection;
+        // Shows downloaded updates to the user; null: they are only traced.
+        FileRevealer* revealer = nullptr;
     };
 
     explicit CMainWnd(Services services);
@@ -92,6 +103,25 @@ public:
     void SetLightControl(int state);
     void SetDevicesActive(int flag);
     void ApplyLanguage(int index);
+    // Opens the settings window unless it is open: centred on the main
+    // window, or with its right edge 30 and its top 60 (scaled) pixels in
+    // from the main window's right edge and top. Runs it modally.
+    void OpenSettings(bool centred);
+    ui::WindowHandle SettingsWindow() const { return childWindows_[0]; }
+    // The update catalogue with the local versions: row k's is the version
+    // of the open device of device kind row k, the last the program's.
+    std::vector<UpdateEntry> CollectUpdateEntries() const;
+
+    // SettingsHost
+    void ShowDownloadedFile(const std::string& file) override;
+    ToolStart StartFirmwareTool(int row, const std::string& file, ui::WindowHandle notify) override;
+    // Kind rows whose device a firmware tool works on.
+    bool IsHeldForUpdate(int kindRow) const;
+
+    // The colour palette dialog for DPI stage `stage` (0 to 4) of the current
+    // device when it is a mouse; an accepted colour goes into the stage, the
+    // profile and the mouse. Nothing while the dialog is open.
+    void PickDpiStageColor(int stage);
 
     int LightControl() const { return lightControl_; }
     int CurrentDpi() const { return currentDpi_; }
@@ -167,6 +197,14 @@ private:
     // The device loads the list's selected profile and writes it.
     void ApplySelectedProfile(CKestrelUSBDevice& device);
     void ReloadResetProfile(CKestrelUSBDevice& device);
+
+    // CMainWndSettings.cpp
+    void ShowUpdateBadge();
+    void PollFirmwareTools();
+    void ReleaseDevice(int kindRow);
+
+    // CMainWndPalette.cpp: "DPI_color_option_" + n; true when it was one.
+    bool OnPaletteClick(const std::string& name);
 
     // CMainWndKeys.cpp
     // The key-set panel's and the macro page's notifications; true when
@@ -254,7 +292,16 @@ private:
     // The settings, about, colour palette and music lighting windows while
     // they are open.
     static constexpr size_t kAboutWindow = 1;
+    static constexpr size_t kPaletteWindow = 2;
     std::array<ui::WindowHandle, 4> childWindows_{};
     // The skin chooser while it is open.
     ui::WindowHandle skinFrame_;
+
+    // Firmware update tools running, each for the device of a kind row.
+    struct ToolRun {
+        int kindRow;
+        ExternalProgram process;
+        ui::WindowHandle notify;
+    };
+    std::vector<ToolRun> toolRuns_;
 };

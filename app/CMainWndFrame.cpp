@@ -135,7 +135,8 @@ void CMainWnd::SetDevicesHidden(int flag)
 {
     for (auto* list : {&mice_, &keyboards_})
         for (CKestrelUSBDevice* device : *list)
-            device->SetStatusPollingSuspended(flag);
+            if (!IsHeldForUpdate(device->KindRow()))
+                device->SetStatusPollingSuspended(flag);
 }
 
 void CMainWnd::SetDevicesActive(int flag)
@@ -154,6 +155,8 @@ void CMainWnd::OnClick(ui::Control* sender)
         return;
     if (name == "closebtn")
         HideToTray();
+    else if (name == "setbtn")
+        OpenSettings(false);
     else if (name == "skinbtn")
         OpenSkinChooser(*sender);
     else if (name == "nodevice_ok_btn")
@@ -207,6 +210,8 @@ void CMainWnd::OnMenuCommand(const std::string& name)
 {
     if (name == "exit")
         Close(0);
+    else if (name == "setwnd_menu")
+        OpenSettings(true);
     else if (name == "about_menu")
         OpenAbout();
 }

@@ -10,6 +10,7 @@
 #include "app/MessageNames.h"
 #include "app/ProgramRun.h"
 #include "app/ShutdownSignals.h"
+#include "app/dbus/DBusFileRevealer.h"
 #include "app/dbus/DBusInstanceLink.h"
 #include "app/dbus/SleepWatcher.h"
 #include "app/script/ScriptParser.h"
@@ -62,7 +63,12 @@ std::optional<ScriptRun> LoadScript(const std::string& path)
     run.name = path;
     run.lines = std::move(parsed.lines);
     run.screenshot = [](CMainWnd& window, const std::string& picture) {
-        return ui::QtScreenshot::SaveWindow(window, picture);
+        // While a modal window is open it is what the user sees and works in.
+        ui::WindowImplBase* shown = &window;
+        for (ui::WindowHandle handle : ui::WindowRegistry::Instance().AllWindows())
+            if (ui::WindowImplBase* other = ui::WindowRegistry::Instance().Find(handle); other && other->IsModal())
+                shown = other;
+        return ui::QtScreenshot::SaveWindow(*shown, picture);
     };
     run.report = [](const std::string& failure) { std::fprintf(stderr, "veltrane: %s\n", failure.c_str()); };
     return run;
@@ -145,7 +151,9 @@ int main(int argc, char** argv)
     });
 
     std::unique_ptr<SleepWatcher> sleep;
+    DBusFileRevealer revealer(session);
     ProgramOptions options;
+    options.revealer = &revealer;
     options.demo = line.demo;
     options.quitAfterMs = line.quitAfterMs;
     options.script = std::move(script);

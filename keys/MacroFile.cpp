@@ -1,8 +1,8 @@
 #include "keys/MacroFile.h"
 
+#include "base/FileCopy.h"
 #include "base/JsonFile.h"
 #include "base/JsonRead.h"
-#include "base/RegularFile.h"
 
 namespace MacroFile {
 
@@ -27,8 +27,7 @@ bool Write(const std::string& path, const std::string& name, const std::string& 
 
 bool Copy(const std::string& from, const std::string& to)
 {
-    std::string bytes;
-    return !from.empty() && !to.empty() && ReadRegularFile(from, bytes) && WriteFileAtomically(to, bytes);
+    return CopyFileAtomically(from, to);
 }
 
 } // namespace MacroFile

@@ -76,9 +76,18 @@ void CKestrelUSBDevice::SetStatusPollingSuspended(int flag)
 
 // Channels.
 
+bool CKestrelUSBDevice::OpenCommandInterface(const DeviceIdentity& entry)
+{
+    if (!driver_.OpenCommandInterface(entry))
+        return false;
+    versionNumber_ = driver_.CommandVersionNumber();
+    return true;
+}
+
 EntryTimerPlan CKestrelUSBDevice::SwitchRoute(const DeviceIdentity& entry)
 {
-    driver_.SwitchCommandInterface(entry);
+    if (driver_.SwitchCommandInterface(entry))
+        versionNumber_ = driver_.CommandVersionNumber();
     EntryTimerPlan plan;
     if (DeviceChannels::IsReceiverKind(entry.kind)) {
         if (pageFlag_) {

@@ -99,6 +99,10 @@ public:
     int Role() const { return driver_.Role(); }
     const std::string& LightConfigName() const { return lightConfigName_; }
     ui::Control* SelectorEntry() const { return selectorEntry_; }
+    // The version number the device reported when its command interface
+    // last opened (its firmware version, what the update check asks about);
+    // 0 before that.
+    uint16_t VersionNumber() const { return versionNumber_; }
 
     CBasicProfiledata& Profile() { return *profile_; }
     const CBasicProfiledata& Profile() const { return *profile_; }
@@ -146,7 +150,8 @@ public:
     int SelectedKey() const { return selectedKey_; }
 
     // Command interface, on the main window's arrival and removal messages.
-    bool OpenCommandInterface(const DeviceIdentity& entry) { return driver_.OpenCommandInterface(entry); }
+    // Opening reads the device's version number.
+    bool OpenCommandInterface(const DeviceIdentity& entry);
     void CloseCommandInterface() { driver_.CloseCommandInterface(); }
     // The same product arrived or left on its other route while connected:
     // closes the current interface and opens `entry`'s; answers what the
@@ -332,6 +337,7 @@ private:
     std::string pageLayout_;
     int pageFlag_ = 0;
     int lightPresetIndex_ = 0;
+    uint16_t versionNumber_ = 0;
     // The kind whose mode list the light thread renders: the light preset
     // index once the preset documents gave a list, else -1.
     std::atomic<int> lightModeTable_{-1};

@@ -48,6 +48,15 @@ bool DeviceDriver::SwitchCommandInterface(const DeviceIdentity& entry)
     return opened;
 }
 
+uint16_t DeviceDriver::CommandVersionNumber()
+{
+    DeviceProtocol& channel = channels_.Command();
+    if (!channel.IsOpened())
+        return 0;
+    HidDevice& route = channel.ViaReceiver() ? channel.ReceiverInterface() : channel.DirectInterface();
+    return route.Attributes().versionNumber;
+}
+
 bool DeviceDriver::CommandLinkUp()
 {
     DeviceProtocol& channel = channels_.Command();

@@ -51,6 +51,9 @@ public:
     DeviceProtocol& CommandChannel() { return channels_.Command(); }
     bool IsCommandOpen() const { return channels_.IsCommandOpen(); }
     bool ViaReceiver() const { return channels_.ViaReceiver(); }
+    // The release number the open command interface reports in its HID
+    // attributes (the device's firmware version); 0 when it is closed.
+    uint16_t CommandVersionNumber();
     // The interface the command channel last opened.
     const DeviceIdentity& CommandInterface() const { return commandInterface_; }
     // Opened, routed through the receiver and answering.

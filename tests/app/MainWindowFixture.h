@@ -7,6 +7,7 @@
 #include "app/RegisteredMessages.h"
 #include "base/AppFolders.h"
 #include "base/Trace.h"
+#include "lighting/DpiColourTarget.h"
 #include "models/CKestrelUSBDevice.h"
 #include "device/hid/HidBackendRegistry.h"
 #include "device/hid/HidPlatform.h"
@@ -20,6 +21,7 @@
 #include "ui/ResourceManager.h"
 #include "ui/WindowRegistry.h"
 
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -57,7 +59,7 @@ public:
 // A device page that counts the operations the main window runs on it (and
 // runs the device base's own) and offers a list of ten light modes, as a
 // device class read from its preset document.
-class CountingDevice : public CKestrelUSBDevice {
+class CountingDevice : public CKestrelUSBDevice, public DpiColourTarget {
 public:
     static constexpr int kModes = 10;
 
@@ -96,6 +98,13 @@ public:
     }
     // What the mouse and keyboard answer: the receiver's link.
     int IsLinkUp() override { return CommandLinkUp(); }
+    // The stage colours as a mouse page keeps them.
+    uint32_t GetDpiColour(int stage) const override { return dpiColours.at(static_cast<size_t>(stage)); }
+    void ChangeDpiColour(int stage, uint32_t colour) override
+    {
+        dpiColours.at(static_cast<size_t>(stage)) = colour;
+        dpiColourChanges.emplace_back(stage, colour);
+    }
 
     int lightStates = 0;
     int saves = 0;
@@ -104,6 +113,9 @@ public:
     int profileLoads = 0;
     int textReloads = 0;
     std::pair<int, int> recordScreen;
+    std::array<uint32_t, DpiColourTarget::kStages> dpiColours{0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0,
+                                                              0xFFD0E0F0};
+    std::vector<std::pair<int, uint32_t>> dpiColourChanges;
 };
 
 // A selector entry that tells, as it goes, whether its device still runs a
