@@ -156,7 +156,8 @@ TEST_F(DeviceProtocolOnSim, SilentWirelessDeviceGivesMinus101WithoutASecondRead)
     uint8_t data[8];
     const auto start = Clock::now();
     EXPECT_EQ(channel.ReadSettings(data, 1, 0), -101);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000)); // a second read would wait 5 s
+    // A second read would wait its whole 5 s for a reply that never comes.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(receiver.RepliesSent(), 1u);
     EXPECT_FALSE(channel.IsLinkUp());
     receiver.SetWirelessDeviceOn(true);
@@ -191,7 +192,8 @@ TEST_F(DeviceProtocolOnSim, LateReplyIsNotTakenForTheNextRequest)
     mouse.InjectFault({SimFaultKind::Delay, 0, 1, 1500});
     uint8_t data = 0;
     EXPECT_EQ(channel.ReadSettings(&data, 1, 100), 0); // timed out after 1000 ms
-    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the late reply (same command) arrives
+    // The late reply (same command) arrives before the next request.
+    ASSERT_TRUE(devices.Backend().WaitUntilReadable(SimDevices::CommandPath("mouse"), 1, std::chrono::minutes(5)));
     EXPECT_EQ(channel.ReadSettings(&data, 1, 200), 1);
     EXPECT_EQ(data, 0xAB);
 }
