@@ -10,7 +10,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 std::vector<uint8_t> Sequence(size_t length, uint8_t start = 1)
 {
@@ -154,10 +153,9 @@ TEST_F(DeviceProtocolOnSim, SilentWirelessDeviceGivesMinus101WithoutASecondRead)
     SimFirmware& receiver = Connect("mouse-receiver");
     receiver.SetWirelessDeviceOn(false);
     uint8_t data[8];
-    const auto start = Clock::now();
     EXPECT_EQ(channel.ReadSettings(data, 1, 0), -101);
     // A second read would wait its whole 5 s for a reply that never comes.
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(receiver.Commands().size(), 1u);
     EXPECT_EQ(receiver.RepliesSent(), 1u);
     EXPECT_FALSE(channel.IsLinkUp());
     receiver.SetWirelessDeviceOn(true);
