@@ -118,6 +118,12 @@ bool CDeviceOptionUI::IsSynchronised()
     return synchro && synchro->IsSelected();
 }
 
+void CDeviceOptionUI::ShowSynchroSwitch(bool show)
+{
+    if (ui::Option* synchro = Child("synchro_device_select"))
+        synchro->SetVisible(show);
+}
+
 void CDeviceOptionUI::SetDeviceName(const std::string& textId)
 {
     if (GetManager())

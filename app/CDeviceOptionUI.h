@@ -53,12 +53,15 @@ public:
     bool IsSelected();
     void SetSynchronised(bool on);
     bool IsSynchronised();
+    // The synchronisation switch is offered only while synchronised
+    // lighting is possible; its state shows in the entry's images.
+    void ShowSynchroSwitch(bool show);
+    void ShowImages();
     void SetDeviceName(const std::string& textId);
     int LinkFailures() const { return linkFailures_; }
 
 private:
     ui::Option* Child(const char* name);
-    void ShowImages();
 
     CKestrelUSBDevice* device_ = nullptr;
     CMpDevicePowerUI* powerWidget_ = nullptr;

@@ -117,6 +117,8 @@ private:
     // CMainWnd.cpp
     void OnFirstPaint();
     void OnTimer(uint32_t id);
+    // The selector entry a control belongs to, if any.
+    static CDeviceOptionUI* EntryOf(ui::Control* control);
     void OnDestroy();
     bool HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam lParam, ui::LResult& result);
     bool HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam lParam, ui::LResult& result);
@@ -144,6 +146,10 @@ private:
     void ShowEntry(int index, bool visible, bool select);
     void EntryOffline(int index);
     void OnEntrySelected(CDeviceOptionUI* entry);
+    // "device_power_switch" shows the entry's power widget, or hides when
+    // the entry has none.
+    void ShowPowerWidgetOf(CDeviceOptionUI& entry);
+    void UpdateSelectorButtons();
     void SelectNeighbour(int direction);
     CKestrelUSBDevice* DeviceForEntry(const DeviceIdentity& entry) const;
     int EntryIndexOf(const CKestrelUSBDevice* device) const;

@@ -5,6 +5,7 @@
 #include "lighting/CLightControlUI.h"
 #include "lighting/LightPresetDocument.h"
 #include "lighting/LightRecordLimits.h"
+#include "models/PowerStatusDisplay.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "profiles/PlainFileName.h"
 #include "ui/PaintManager.h"
@@ -327,6 +328,12 @@ void CKestrelUSBDevice::ReadDeviceSettings() {}
 void CKestrelUSBDevice::OnTimer1003() {}
 void CKestrelUSBDevice::OnTimer1004() {}
 void CKestrelUSBDevice::ReadPowerStatus() {}
+
+void CKestrelUSBDevice::PublishPowerStatus(const uint8_t* record, size_t length)
+{
+    if (auto* display = dynamic_cast<PowerStatusDisplay*>(powerWidget_))
+        display->SetPower(record, length);
+}
 
 int CKestrelUSBDevice::IsLinkUp()
 {

@@ -188,6 +188,9 @@ public:
     virtual void OnTimer1003();
     virtual void OnTimer1004();
     virtual void ReadPowerStatus();
+    // Hands a power status record that was read to the page set's power
+    // widget, if the page has one.
+    void PublishPowerStatus(const uint8_t* record, size_t length);
     virtual int IsLinkUp();
     virtual int LoadProfile();
     virtual void ShowSettings();

@@ -209,6 +209,7 @@ void CKestrelMouseDevice::ReadPowerStatus()
     status[0] = static_cast<uint8_t>(InRange(status[0], 0, 100, "battery level"));
     status[3] = driver.ViaReceiver() ? 1 : 0;
     powerStatus_ = status;
+    PublishPowerStatus(status.data(), status.size());
     ui::SendMessage(MainWindow(), ui::Msg::PowerStatusRead, status[4], 0);
 }
 
