@@ -162,6 +162,9 @@ private:
     // The message box with a language text: Yes and No (true for Yes), or OK.
     bool ConfirmMessage(const char* textId);
     void InformMessage(const char* textId);
+    // A download's result: 0 shows nothing, -1 "message_text_7", any other
+    // "message_text_16" with the code.
+    void ReportWriteResult(int code);
     // True when `name` is one of the profile list's buttons.
     bool OnProfileClick(const std::string& name);
     void ImportProfileFile(CDeviceProfileUI& list);

@@ -11,6 +11,7 @@
 #include "ui/Progress.h"
 
 #include <algorithm>
+#include <optional>
 
 bool CMainWnd::OnMouseNotification(const ui::Notification& notification, const std::string& name)
 {
@@ -79,6 +80,7 @@ void CMainWnd::WriteProfileDownloads(CKestrelUSBDevice& device, const char* what
     if (!mouse) {
         const int result = device.WriteMacros(device.GetMacroRecords());
         Trace("main window: profile %s %s, macros written with result %d", device.ProfileName().c_str(), what, result);
+        ReportWriteResult(result);
         device.WriteKeyLights(0);
         return;
     }
@@ -95,6 +97,10 @@ void CMainWnd::RunDeviceWriteStep()
         KillTimer(kTimerDeviceWrite);
         if (progress)
             progress->SetVisible(false);
+        // A step answers a protocol result: no reply (0) means, as a failed
+        // write does, that nothing reached the device.
+        if (const std::optional<int> failure = writes_.TakeFailure())
+            ReportWriteResult(*failure == 0 ? -1 : *failure);
         return;
     }
     if (bar) {

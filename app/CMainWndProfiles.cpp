@@ -7,6 +7,7 @@
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/Option.h"
+#include "ui/ResourceManager.h"
 
 #include <algorithm>
 #include <array>
@@ -40,6 +41,24 @@ bool CMainWnd::ConfirmMessage(const char* textId)
 void CMainWnd::InformMessage(const char* textId)
 {
     ShowMessage(GetHandle(), {}, textId, currentDpi_, 1, CMsgWnd::kConfirmOnly);
+}
+
+void CMainWnd::ReportWriteResult(int code)
+{
+    if (code == 0)
+        return;
+    if (code == -1) {
+        InformMessage("message_text_7");
+        return;
+    }
+    // The translated text comes back through the hidden "str_test" label,
+    // so it is the one the interface shows in the current language.
+    std::string text = ui::ResourceManager::Instance().Translate("message_text_16");
+    if (ui::Control* probe = manager_.FindControl("str_test")) {
+        probe->SetText("message_text_16");
+        text = probe->GetText();
+    }
+    ShowMessage(GetHandle(), {}, MessageWithCode(text, code), currentDpi_, 0, CMsgWnd::kConfirmOnly);
 }
 
 bool CMainWnd::OnProfileClick(const std::string& name)

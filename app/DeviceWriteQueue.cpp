@@ -2,6 +2,8 @@
 
 #include "base/Trace.h"
 
+#include <utility>
+
 void DeviceWriteQueue::Add(std::vector<Step> steps, std::string what)
 {
     if (Empty())
@@ -18,6 +20,8 @@ bool DeviceWriteQueue::RunNext()
     const int result = entry.step();
     if (result != 1) {
         Trace("main window: %s stopped with result %d", entry.what.c_str(), result);
+        if (!failure_)
+            failure_ = result;
         // The rest of that download would only write a sequence the device
         // has already broken off.
         const std::string what = entry.what;
@@ -25,6 +29,11 @@ bool DeviceWriteQueue::RunNext()
             ++next_;
     }
     return true;
+}
+
+std::optional<int> DeviceWriteQueue::TakeFailure()
+{
+    return std::exchange(failure_, std::nullopt);
 }
 
 void DeviceWriteQueue::Clear()

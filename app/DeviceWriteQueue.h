@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     size_t Done() const { return next_; }
     size_t Total() const { return steps_.size(); }
     void Clear();
+    // The result of the first step that failed since this was last asked;
+    // asking forgets it.
+    std::optional<int> TakeFailure();
 
 private:
     struct Entry {
@@ -29,4 +33,5 @@ private:
     };
     std::vector<Entry> steps_;
     size_t next_ = 0;
+    std::optional<int> failure_;
 };

@@ -1,3 +1,4 @@
+#include "app/dialogs/CMsgWnd.h"
 #include "base/AppFolders.h"
 #include "base/JsonFile.h"
 #include "profiles/CDeviceProfileUI.h"
@@ -201,3 +202,31 @@ TEST_F(ProfilePage, OperationTabShowsItsPageAndStaysTheOnlyOneSelected)
 }
 
 } // namespace
+
+TEST_F(ProfilePage, FailedDownloadIsReportedOnceWithItsResult)
+{
+    WriteProfiles(2, 0);
+    OpenWithConnectedMouse();
+    Loop().AdvanceBy(3000);
+    ASSERT_TRUE(answerer.boxes.empty()) << "a download that works says nothing";
+
+    struct Case {
+        SimFaultKind fault;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {SimFaultKind::WriteFails, Text("message_text_7")},
+        {SimFaultKind::StatusFF, MessageWithCode(Text("message_text_16"), -102)},
+    };
+    int profile = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        answerer.boxes.clear();
+        devices.Firmware("mouse")->InjectFault({c.fault, 0, -1, 0});
+        profile = 1 - profile;
+        dynamic_cast<ui::Combo*>(Control("device_profile_combo"))->SelectItem(profile);
+        Loop().AdvanceBy(CMainWnd::kProfileSwitchMs + 3000);
+        devices.Firmware("mouse")->ClearFaults();
+        EXPECT_EQ(answerer.boxes, std::vector<std::string>{c.shown});
+    }
+}
