@@ -1,3 +1,4 @@
+#include "base/JsonFile.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/PrivateBus.h"
 #include "tools/hidtool/HidTool.h"
@@ -22,6 +23,16 @@ protected:
         program.errorFile = temp / "stderr.txt";
         program.workingDirectory = temp.path();
         if (!program.Start({"--demo-mouse", route, "--script", Script(script)}, Environment(temp / "trace.txt")))
+            return std::nullopt;
+        return program.Wait(120s);
+    }
+    // The whole demo set: the mouse and the keyboard.
+    std::optional<int> RunDemo(const std::string& script)
+    {
+        ProgramProcess program;
+        program.errorFile = temp / "stderr.txt";
+        program.workingDirectory = temp.path();
+        if (!program.Start({"--demo", "--script", Script(script)}, Environment(temp / "trace.txt")))
             return std::nullopt;
         return program.Wait(120s);
     }
@@ -88,6 +99,25 @@ TEST_F(MouseScriptRun, ReceiverWithTheMouseOffKeepsTheEntryHiddenAndWritesNothin
     ASSERT_EQ(Run("mouse-receiver-off.script", "receiver-off"), 0) << Errors();
     EXPECT_EQ(Memory("settings", 0, 66), marked);
     EXPECT_EQ(Memory("key-table", 0, 33), keys);
+}
+
+TEST_F(MouseScriptRun, ResetRefusedChangesNothingAndAcceptedWritesTheFactoryRecord)
+{
+    ASSERT_EQ(RunDemo("selector-reset-no.script"), 0) << Errors();
+    // Stage 0 at 1200 DPI (11 steps) stays on the mouse and in the profile.
+    EXPECT_EQ(Memory("settings", 14, 6), "01000b000b00");
+    const std::string folder = temp / "data/Veltrane Software/mouse/";
+    const Json::Value list = ReadJsonFile(folder + "ProfileList.ini");
+    const std::string profile = folder + list["profilelist"][0]["profileUUID"].asString() + ".Json";
+    auto stageZero = [&] {
+        return ReadJsonFile(profile)["Device"][0]["DPIStages"]["StageDPIs"][0]["StageDPIX"].asInt();
+    };
+    EXPECT_EQ(stageZero(), 11);
+    EXPECT_EQ(PngSize(temp / "selector-two.png"), std::make_pair(1000u, 640u));
+
+    ASSERT_EQ(RunDemo("selector-reset-yes.script"), 0) << Errors();
+    EXPECT_EQ(Memory("settings", 14, 6), "010007000700") << "the factory 800 DPI";
+    EXPECT_EQ(stageZero(), 7);
 }
 
 } // namespace
