@@ -57,6 +57,10 @@ public:
     // lighting is possible; its state shows in the entry's images.
     void ShowSynchroSwitch(bool show);
     void ShowImages();
+    // The name beside the icon; without it the entry is the icon alone and
+    // the icon's tooltip names the device.
+    void ShowName(bool show);
+    // The name label and the icon's tooltip.
     void SetDeviceName(const std::string& textId);
     int LinkFailures() const { return linkFailures_; }
 

@@ -320,6 +320,7 @@ void CMainWnd::ShowEntry(int index, bool visible, bool select)
         if (synchronised < 2)
             each->SetSynchronised(false);
         each->ShowSynchroSwitch(present >= 2);
+        each->ShowName(present < 2);
     }
     UpdateSameModeAvailable();
     UpdateSelectorButtons();

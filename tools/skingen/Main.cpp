@@ -100,9 +100,9 @@ void AddPowerImages(std::vector<SkinImage>& images)
     for (const auto& [file, type] : phones)
         images.push_back({file, 16, 16, 16, [type](QPainter& p) { skin::DrawPhoneType(p, type); }});
     images.push_back({"power/wuxian_logo.png", 16, 16, 16, skin::DrawWirelessMark});
-    images.push_back({"common/device_ico/synchro_off.png", 16, 16, 16,
+    images.push_back({"common/device_ico/synchro_off.png", 14, 14, 16,
                       [](QPainter& p) { skin::DrawSynchroSwitch(p, false); }});
-    images.push_back({"common/device_ico/synchro_on.png", 16, 16, 16,
+    images.push_back({"common/device_ico/synchro_on.png", 14, 14, 16,
                       [](QPainter& p) { skin::DrawSynchroSwitch(p, true); }});
 }
 
