@@ -60,8 +60,10 @@ TEST_F(Selector, KeyboardArrivingWhileTheMouseIsShownLeavesTheMouseSelected)
     EXPECT_TRUE(Find("device_select_next")->IsVisible());
     EXPECT_TRUE(Find("device_select_next")->IsEnabled());
     EXPECT_FALSE(Find("device_select_prev")->IsEnabled()) << "no device before the first";
-    for (int row : {0, 1})
+    for (int row : {0, 1}) {
         EXPECT_TRUE(InEntry(EntryOfRow(row), "synchro_device_select")->IsVisible());
+        EXPECT_FALSE(InEntry(EntryOfRow(row), "device_select_name")->IsVisible()) << "two icons fit, two names not";
+    }
 }
 
 TEST_F(Selector, PrevAndNextMoveBetweenTheShownDevicesAndStopAtTheEnds)
@@ -97,6 +99,7 @@ TEST_F(Selector, UnpluggingTheSelectedDeviceSelectsTheOtherAndClearsSynchronisat
     EXPECT_FALSE(keyboard->IsSynchronised()) << "one device alone is not synchronised";
     EXPECT_FALSE(mouse->IsSynchronised());
     EXPECT_FALSE(InEntry(keyboard, "synchro_device_select")->IsVisible());
+    EXPECT_TRUE(InEntry(keyboard, "device_select_name")->IsVisible()) << "one device has room for its name";
     EXPECT_FALSE(Find("device_select_prev")->IsVisible());
     EXPECT_FALSE(Find("No_device_Link")->IsVisible());
 
@@ -189,6 +192,32 @@ TEST_F(Selector, ReceiverMouseShowsTheWirelessMarkAndHidesItsPowerWhileOff)
     Loop().AdvanceBy(3000);
     EXPECT_TRUE(EntryOfRow(0)->IsOwnVisible());
     EXPECT_TRUE(InPower(power, "device_power_Layout")->IsOwnVisible());
+}
+
+TEST_F(Selector, CableAndReceiverOfOneMouseShareOneEntry)
+{
+    SimFirmware* receiver = devices.Plug("mouse-receiver");
+    receiver->Memory().Set(SimRegion::Status, 0, {70, 0, 0, 0, 0, 0});
+    OpenAndWaitForScan();
+    ASSERT_TRUE(Loop().WaitUntil([&] { return Mouse()->Driver().IsCommandOpen(); }));
+    Loop().AdvanceBy(1000);
+    CDeviceOptionUI* entry = EntryOfRow(0);
+    ASSERT_TRUE(entry->IsOwnVisible());
+    auto* power = dynamic_cast<CMpDevicePowerUI*>(entry->PowerWidget());
+
+    devices.Plug("mouse");
+    ASSERT_TRUE(Loop().WaitUntil([&] { return !Mouse()->Driver().ViaReceiver(); }));
+    Loop().AdvanceBy(1000);
+    EXPECT_EQ(window->CountPresent(), std::make_pair(0, 1)) << "the same mouse, one entry";
+    EXPECT_EQ(window->CurrentDevice(), Mouse());
+    EXPECT_FALSE(InPower(power, "device_wuxian_logo")->IsOwnVisible()) << "on its cable now";
+
+    devices.Unplug("mouse");
+    ASSERT_TRUE(Loop().WaitUntil([&] { return Mouse()->Driver().ViaReceiver(); }));
+    Loop().AdvanceBy(6000);
+    EXPECT_TRUE(entry->IsOwnVisible()) << "still there through its receiver";
+    EXPECT_EQ(window->CurrentDevice(), Mouse());
+    EXPECT_TRUE(InPower(power, "device_wuxian_logo")->IsOwnVisible());
 }
 
 TEST_F(Selector, IndicesAndEntriesWithoutADeviceAreIgnored)
