@@ -129,7 +129,9 @@ protected:
                 const std::string prefix = "entry" + std::to_string(n++);
                 layout[prefix] = entry->GetPos();
                 layout[prefix + ".icon"] = pm.FindSubControlByName(entry, "device_select")->GetPos();
-                layout[prefix + ".name"] = pm.FindSubControlByName(entry, "device_select_name")->GetPos();
+                // With two or more devices the entries are icons alone.
+                if (ui::Control* name = pm.FindSubControlByName(entry, "device_select_name"); name->IsVisible())
+                    layout[prefix + ".name"] = name->GetPos();
             }
         return layout;
     }
