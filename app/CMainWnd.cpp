@@ -10,6 +10,8 @@
 #include "app/PlaceholderContainer.h"
 #include "app/SettingsStore.h"
 #include "base/Trace.h"
+#include "keys/CKeySetControlUI.h"
+#include "keys/WindowKeyHook.h"
 #include "models/CKestrelUSBDevice.h"
 #include "models/mouse/CKestrelMouseDevice.h"
 #include "profiles/CDeviceProfileUI.h"
@@ -30,7 +32,10 @@ std::atomic<uint64_t> g_published{0};
 
 } // namespace
 
-CMainWnd::CMainWnd(Services services) : services_(services), ids_(RegisteredMessages::Register()) {}
+CMainWnd::CMainWnd(Services services)
+    : services_(services), ids_(RegisteredMessages::Register()), hook_(std::make_unique<WindowKeyHook>())
+{
+}
 
 CMainWnd::~CMainWnd()
 {
@@ -124,6 +129,8 @@ void CMainWnd::Notify(ui::Notification& notification)
         OnFirstPaint();
     } else if (OnMouseNotification(notification, name) || OnLightPageNotify(notification)) {
         return;
+    } else if (OnKeysNotify(notification, name)) {
+        return;
     } else if (notification.type == "click") {
         if (!OnProfileClick(name))
             OnClick(sender);
@@ -209,10 +216,19 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
         SendToolReport();
         return true;
     }
+    if (message == ids_.hook[0]) {
+        OnCapturedKey(wParam, lParam);
+        return true;
+    }
     switch (message) {
     case ui::Msg::Activate:
         SetDevicesActive(wParam != 0 ? 1 : 0);
+        if (wParam == 0)
+            StopKeyCapture();
         return false;
+    case ui::Msg::InputHookSwitch:
+        OnInputHookSwitch(wParam);
+        return true;
     case ui::Msg::MouseHover:
         SetDevicesActive(1);
         return false;
@@ -310,6 +326,7 @@ void CMainWnd::OnDestroy()
     CloseSkinChooser();
     // Before any control goes: the device threads run device code and post
     // to this window until they have stopped.
+    hook_.Stop();
     for (CKestrelUSBDevice* device : AllDevices())
         device->StopThreads();
     if (tray_) {

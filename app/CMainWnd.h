@@ -6,6 +6,7 @@
 #include "app/skins/SkinChangeNotifier.h"
 #include "device/catalogue/DetectionThread.h"
 #include "device/catalogue/DeviceEntryTable.h"
+#include "keys/CDeviceHook.h"
 #include "ui/WindowImplBase.h"
 
 #include <array>
@@ -105,6 +106,7 @@ public:
     const std::vector<CKestrelUSBDevice*>& Keyboards() const { return keyboards_; }
     const std::vector<CDeviceOptionUI*>& SelectorEntries() const { return selectorEntries_; }
     ui::TrayIcon* Tray() const { return tray_.get(); }
+    const CDeviceHook& InputHook() const { return hook_; }
     // The index of the first visible selector entry (-1 when none) and how
     // many are visible.
     std::pair<int, int> CountPresent() const;
@@ -188,6 +190,31 @@ private:
     void WriteProfileDownloads(CKestrelUSBDevice& device, const char* what);
     void RunDeviceWriteStep();
 
+    // CMainWndKeys.cpp
+    // The key-set panel's and the macro page's notifications; true when
+    // `name` was one of theirs.
+    bool OnKeysNotify(ui::Notification& notification, const std::string& name);
+    bool OnKeysClick(CKestrelUSBDevice* device, const std::string& name);
+    bool OnMacroClick(CKestrelUSBDevice* device, const std::string& name);
+    // Key button `index` of the device picture was clicked.
+    void SelectDeviceKey(CKestrelUSBDevice& device, int index);
+    // The panel's choice becomes the selected key's assignment.
+    void ApplyKeyChange(CKestrelUSBDevice& device);
+    // The key-set panel follows the macro page's list.
+    void MacroListChanged(CKestrelUSBDevice& device);
+    void DeleteSelectedMacro(CKestrelUSBDevice& device);
+    void ForgetMacroInOtherProfiles(CKestrelUSBDevice& device, int index);
+    void SaveMacro(CKestrelUSBDevice& device);
+    void DownloadMacros(CKestrelUSBDevice& device);
+    // "key_butt_prosave": the macros go to the device.
+    void SaveMacrosToDevice(CKestrelUSBDevice& device);
+    void ReportWriteResult(int code);
+    // Message 1054: key capture on (1) or off (0).
+    void OnInputHookSwitch(ui::WParam on);
+    void OnCapturedKey(ui::WParam keyMessage, ui::LParam record);
+    // The window went to the background: a key capture ends.
+    void StopKeyCapture();
+
     // CMainWndLighting.cpp
     void OnLightControlMessage(ui::WParam wParam, ui::LParam lParam);
     void ToggleLightControl();
@@ -231,6 +258,9 @@ private:
     std::vector<GameLitDevice> gameLitDevices_;
 
     DeviceWriteQueue writes_;
+
+    // Captures keys for the key-set panel (from this window's own keys).
+    CDeviceHook hook_;
     WorkerSlots workers_;
     std::shared_ptr<DeviceEntryTable> entries_;
     std::vector<CKestrelUSBDevice*> mice_;

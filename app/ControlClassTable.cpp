@@ -16,6 +16,8 @@
 #include "app/widgets/CWndUI.h"
 #include "lighting/CLightControlUI.h"
 #include "lighting/LightPreviewUI.h"
+#include "keys/CKeySetControlUI.h"
+#include "keys/CMacroControlUI.h"
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/ControlFactory.h"
@@ -72,6 +74,10 @@ ui::ControlFactory::Creator CreatorFor(std::string_view name)
         return Make<CDeviceProfileUI>();
     if (name == "CLightControlUI")
         return Make<CLightControlUI>();
+    if (name == "CKeySetControlUI")
+        return Make<CKeySetControlUI>();
+    if (name == "CMacroControlUI")
+        return Make<CMacroControlUI>();
     if (name == "CKestrelUSBDevice")
         return [] { return MakeDevice<CKestrelUSBDevice>(); };
     return [tag = std::string(ControlClassTag(name))] { return new PlaceholderContainer(tag); };

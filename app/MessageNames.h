@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keys/InputHookMessages.h"
+
 #include <array>
 #include <string_view>
 
@@ -17,19 +19,8 @@ constexpr std::string_view kToolQuery = "{4695579F-999A-41d4-9FAF-EFFCE93EBF18}"
 constexpr std::array<std::string_view, 4> kGameEvents = {"Game_Start", "Game_End", "Game_Kill",
                                                          "Game_Death"};
 
-// The input hook's messages, in the hook's own numbering (1 to 20). The 15th
-// and the 19th are the same name and so the same message.
-constexpr std::array<std::string_view, 20> kHookMessages = {
-    "WM_HOOK_KEY_SINGLEKEY_MSG",       "WM_HOOK_KEY_HITKEY_MSG",
-    "WM_HOOK_KEY_KBMACRO_MSG",         "WM_HOOK_KEY_MSMACRO_MSG",
-    "WM_HOOK_KEY_KBMACROSINGLE_MSG",   "WM_HOOK_KEY_KBMACROPREVIOUS_MSG",
-    "WM_HOOK_KEY_KBMACROLATER_MSG",    "WM_HOOK_MOU_SINGLEKEY_MSG",
-    "WM_HOOK_MOU_HITKEY_MSG",          "WM_HOOK_MOU_KBMACRO_MSG",
-    "WM_HOOK_MOU_MSMACRO_MSG",         "WM_HOOK_KEY_MSMACROSINGLE_MSG",
-    "WM_HOOK_KEY_MSMACROPREVIOUS_MSG", "WM_HOOK_KEY_MSMACROLATER_MSG",
-    "UWM_MOUSERBUTTONDOWN_USER_MSG",   "UWM_MOUSELBUTTONUP_USER_MSG",
-    "UWM_MOUSELBUTTONDOWN_USER_MSG",   "UWM_MOUSERBUTTONUP_USER_MSG",
-    "UWM_MOUSERBUTTONDOWN_USER_MSG",   "UWM_MOUSEMOVE_USER_MSG"};
+// The input hook's messages, in the hook's own numbering (1 to 20).
+inline constexpr const auto& kHookMessages = InputHookMessages::kNames;
 
 // The messages other programs may send this one. The lighting owner
 // broadcast is this program's own and is not taken from outside.

@@ -122,7 +122,11 @@ std::string StyledJsonText(const Json::Value& value)
 
 bool WriteJsonFile(const Json::Value& value, const std::string& path)
 {
-    const std::string text = StyledJsonText(value);
+    return WriteFileAtomically(path, StyledJsonText(value));
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text)
+{
     const std::string temporary = TemporaryNameFor(path);
     FileDescriptor file(
         open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));

@@ -16,5 +16,10 @@ Json::Value ReadJsonFile(const std::string& path);
 // whether the document was written.
 bool WriteJsonFile(const Json::Value& value, const std::string& path);
 
+// Writes `bytes` to `path` the same way: whole to a temporary file beside it,
+// flushed, then renamed over the target; false (the old file intact) when it
+// could not be written.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+
 // The styled form that WriteJsonFile stores.
 std::string StyledJsonText(const Json::Value& value);

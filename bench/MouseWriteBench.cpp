@@ -77,7 +77,7 @@ void FullProfileWrite(benchmark::State& state)
         mouse->LoadProfile();
         mouse->ReadInfoAndKeys();
         WriteUserFiles(mouse->UserFolder());
-        std::vector<KeyAssignmentEntry> keys = mouse->Assignments();
+        std::vector<KeyAssignmentEntry> keys = mouse->KeyAssignments();
         if (keys.size() >= 2) {
             keys[0].current = {0, 0x70, 0, 0};
             keys[1].current = {1, 0x70, 1, 0};

@@ -238,6 +238,7 @@ void CKestrelUSBDevice::BindPageControls()
     page_.Bind(this);
     BindLightPage();
     BindProfileList();
+    BindKeyPages();
 }
 
 void CKestrelUSBDevice::BindLightPage()
@@ -344,6 +345,7 @@ int CKestrelUSBDevice::LoadProfile()
 {
     if (!OpenProfileFiles())
         return 0;
+    keyAssignments_ = profile_->GetKeyList();
     ApplyLightSettings();
     return 1;
 }
@@ -352,8 +354,9 @@ void CKestrelUSBDevice::ShowSettings()
 {
     LoadPresetDocuments();
     ShowLightPage();
+    ShowSelectedKey();
 }
-void CKestrelUSBDevice::ValidateMacroKeys() {}
+
 void CKestrelUSBDevice::ReloadProfile() {}
 
 std::vector<int> CKestrelUSBDevice::GetMacroRecords()
@@ -444,10 +447,6 @@ AudioLightInfoRecord CKestrelUSBDevice::GetAudioLightRecord()
     return audioLightRecord_;
 }
 
-void CKestrelUSBDevice::SelectKey(int index)
-{
-    selectedKey_ = index;
-}
 
 void CKestrelUSBDevice::SetMusicLevels(const int*, int) {}
 void CKestrelUSBDevice::SetExternalValues(const int*, int) {}

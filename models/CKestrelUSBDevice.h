@@ -24,6 +24,8 @@
 
 class CDeviceProfileUI;
 class CLightControlUI;
+class CKeySetControlUI;
+class CMacroControlUI;
 
 // The base of the device classes. One object stands for one device kind of
 // the device selector and is the device's page set in the main window (a
@@ -104,6 +106,24 @@ public:
     CDeviceProfileUI* ProfileList() const { return profileList_; }
     // The page's lighting page; nullptr when the page has none.
     CLightControlUI* LightPage() const { return lightPage_; }
+    // The page's key-set panel ("KeySetControlItem") and macro page
+    // ("MacroControlItem"); nullptr when the page has none.
+    CKeySetControlUI* KeySetPanel() const { return keySetPanel_; }
+    CMacroControlUI* MacroPage() const { return macroPage_; }
+
+    // The profile's key assignments, one entry per key of the device, as
+    // loaded with the profile.
+    const std::vector<KeyAssignmentEntry>& KeyAssignments() const { return keyAssignments_; }
+    // Stores `entry`'s current assignment as the selected key's: into the
+    // profile document, which is saved, and onto the device
+    // (WriteKeyLights). Answers the device's result; 0 without a selected
+    // key in the list.
+    int StoreKeyAssignment(const KeyAssignmentEntry& entry);
+    // Replaces every key's assignment the same way (after a macro went).
+    int StoreKeyAssignments(const std::vector<KeyAssignmentEntry>& assignments);
+    // The device's macro names in list order: the macro page's, or the list
+    // file's when the page has none.
+    std::vector<std::string> MacroNames() const;
 
     DeviceDriver& Driver() { return driver_; }
     const DeviceDriver& Driver() const { return driver_; }
@@ -250,6 +270,18 @@ protected:
     // The light state and the profile's music-lighting record on the
     // lighting page.
     void ShowLightPage();
+    // Finds the key-set panel and the macro page and sets them up: the macro
+    // page gets the device's folder and loads its list, the key-set panel the
+    // device kind, the main window and the macro names, and starts hidden.
+    void BindKeyPages();
+    // Shows the selected key's assignment in the key-set panel.
+    void ShowSelectedKey();
+    // Takes `assignments` as the keys' assignments as they are, without
+    // storing or writing them (a class that loads its profile itself).
+    void SetKeyAssignmentList(std::vector<KeyAssignmentEntry> assignments)
+    {
+        keyAssignments_ = std::move(assignments);
+    }
 
     // One light mode of a class: its effect and the ticks per step by
     // speed. A steady effect gives the same frame for the same light state
@@ -323,6 +355,9 @@ private:
     std::unique_ptr<CBasicProfiledata> profile_;
     CDeviceProfileUI* profileList_ = nullptr;
     CLightControlUI* lightPage_ = nullptr;
+    CKeySetControlUI* keySetPanel_ = nullptr;
+    CMacroControlUI* macroPage_ = nullptr;
+    std::vector<KeyAssignmentEntry> keyAssignments_;
 
     int windowActive_ = 0;
     int statusPollingSuspended_ = 0;

@@ -3,6 +3,7 @@
 #include "ui/FontInfo.h"
 #include "ui/FontTable.h"
 #include "ui/Geometry.h"
+#include "ui/KeyWatcher.h"
 #include "ui/Notification.h"
 #include "ui/UiEvent.h"
 #include "ui/WindowHandle.h"
@@ -167,6 +168,14 @@ public:
     void OnKeyDown(int key, uint32_t modifiers = 0);
     void OnKeyUp(int key, uint32_t modifiers = 0);
     void OnChar(const std::string& text);
+    // A key as the keyboard reported it, offered to the key watchers first
+    // (the host calls it before it turns the key into OnKeyDown or OnKeyUp,
+    // also while a native editor has the focus). True when a watcher took
+    // it: the host then drops the key.
+    bool OnPhysicalKey(const PhysicalKey& key);
+    void AddKeyWatcher(KeyWatcher* watcher);
+    void RemoveKeyWatcher(KeyWatcher* watcher);
+    bool HasKeyWatchers() const { return !keyWatchers_.empty(); }
     void OnWindowFocus(bool focused);
     // Presses and releases at a point: the headless way to click.
     void Click(Point pt);
@@ -236,6 +245,7 @@ private:
     std::map<std::string, std::vector<Option*>, std::less<>> optionGroups_;
     std::vector<NotifyReceiver*> notifiers_;
     std::vector<MessageFilter*> filters_;
+    std::vector<KeyWatcher*> keyWatchers_;
     std::vector<TimerEntry> timers_;
 
     Control* focus_ = nullptr;

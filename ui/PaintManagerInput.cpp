@@ -8,6 +8,8 @@
 #include "ui/WindowHost.h"
 #include "ui/WindowImplBase.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -225,6 +227,29 @@ void PaintManager::OnChar(const std::string& text)
     UiEvent event = MakeEvent(EventType::Char, focus_, lastPointer_, 0);
     event.text = text;
     Dispatch(focus_, event);
+}
+
+bool PaintManager::OnPhysicalKey(const PhysicalKey& key)
+{
+    DispatchScope scope(*this);
+    // A watcher may remove itself (or another) while it handles the key.
+    const std::vector<KeyWatcher*> watchers = keyWatchers_;
+    for (KeyWatcher* watcher : watchers)
+        if (std::find(keyWatchers_.begin(), keyWatchers_.end(), watcher) != keyWatchers_.end() &&
+            watcher->OnPhysicalKey(key))
+            return true;
+    return false;
+}
+
+void PaintManager::AddKeyWatcher(KeyWatcher* watcher)
+{
+    if (watcher && std::find(keyWatchers_.begin(), keyWatchers_.end(), watcher) == keyWatchers_.end())
+        keyWatchers_.push_back(watcher);
+}
+
+void PaintManager::RemoveKeyWatcher(KeyWatcher* watcher)
+{
+    std::erase(keyWatchers_, watcher);
 }
 
 void PaintManager::OnWindowFocus(bool focused)

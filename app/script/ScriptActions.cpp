@@ -1,6 +1,7 @@
 #include "app/script/ScriptActions.h"
 
 #include "app/script/ScriptControlLocator.h"
+#include "keys/LinuxKeyCodes.h"
 #include "ui/Combo.h"
 #include "ui/Container.h"
 #include "ui/Edit.h"
@@ -9,7 +10,41 @@
 #include "ui/Progress.h"
 #include "ui/Slider.h"
 
+#include <array>
+#include <utility>
+
 namespace {
+
+// The left-hand modifiers as virtual keys, in the order they go down.
+constexpr std::array<std::pair<uint32_t, uint16_t>, 3> kModifierKeys = {
+    {{ui::Modifier::Control, 0xA2}, {ui::Modifier::Shift, 0xA0}, {ui::Modifier::Alt, 0xA4}}};
+
+// Presses (or releases, in reverse order) the stroke's modifiers and key as
+// the host reports them (the Linux key code plus 8); true when the key was
+// taken. Nothing is offered while nothing watches, nor for a key the Linux
+// table does not have.
+bool OfferPhysicalKey(ui::PaintManager& manager, const ScriptKeyStroke& key, bool pressed)
+{
+    const LinuxKeyRow* row = LinuxKeyCodes::FindByVirtualKey(static_cast<uint16_t>(key.key));
+    if (!row || !manager.HasKeyWatchers())
+        return false;
+    const auto offer = [&](const LinuxKeyRow* each) {
+        return each && manager.OnPhysicalKey({each->code + LinuxKeyCodes::kX11Offset, pressed, false});
+    };
+    bool taken = false;
+    if (pressed) {
+        for (const auto& [modifier, virtualKey] : kModifierKeys)
+            if (key.modifiers & modifier)
+                offer(LinuxKeyCodes::FindByVirtualKey(virtualKey));
+        taken = offer(row);
+    } else {
+        taken = offer(row);
+        for (auto each = kModifierKeys.rbegin(); each != kModifierKeys.rend(); ++each)
+            if (key.modifiers & each->first)
+                offer(LinuxKeyCodes::FindByVirtualKey(each->second));
+    }
+    return taken;
+}
 
 ui::Point Centre(const ui::Rect& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
@@ -181,10 +216,17 @@ ScriptOutcome ScriptActions::PressKey(ui::Control& control, const std::string& l
     manager.SetFocus(&control);
     if (manager.GetFocus() != &control)
         return ScriptOutcome::Fail(label + " does not take the focus");
-    manager.OnKeyDown(key.key, key.modifiers);
-    if (!key.text.empty())
-        manager.OnChar(key.text);
-    manager.OnKeyUp(key.key, key.modifiers);
+    // While something watches the window's keys (a key capture), the stroke
+    // goes to it first as the keyboard sends it; what it takes goes no further.
+    const bool taken = OfferPhysicalKey(manager, key, true);
+    if (!taken) {
+        manager.OnKeyDown(key.key, key.modifiers);
+        if (!key.text.empty())
+            manager.OnChar(key.text);
+    }
+    OfferPhysicalKey(manager, key, false);
+    if (!taken)
+        manager.OnKeyUp(key.key, key.modifiers);
     // Typed into the edit itself: the host's editor over it shows the same.
     if (auto* edit = dynamic_cast<ui::Edit*>(manager.GetFocus()))
         manager.EditTextChanged(edit);

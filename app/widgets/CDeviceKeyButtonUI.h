@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/KeyMarkControl.h"
 #include "models/LedPreviewControl.h"
 #include "ui/Button.h"
 
@@ -10,7 +11,7 @@
 // draws, over its own status image, its light image tinted with the LED's
 // colour and brightness, and its key-set image while that is shown. A double
 // click sends "dbclick"; the device picture's "SelectPanel" marks it selected.
-class CDeviceKeyButtonUI : public ui::Button, public LedPreviewControl {
+class CDeviceKeyButtonUI : public ui::Button, public LedPreviewControl, public KeyMarkControl {
 public:
     std::string_view GetClass() const override;
     bool IsClass(std::string_view name) const override;
@@ -23,7 +24,7 @@ public:
     uint8_t LightIntensity() const { return static_cast<uint8_t>(lightIntensity_); }
     bool LightShown() const { return lightShown_; }
 
-    void SetKeySetHidden(bool hidden);
+    void SetKeySetHidden(bool hidden) override;
     bool IsKeySetHidden() const { return keySetHidden_; }
     bool IsSelected() const { return selected_; }
     void SetSelected(bool selected) { selected_ = selected; }

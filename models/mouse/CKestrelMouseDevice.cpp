@@ -74,8 +74,10 @@ int CKestrelMouseDevice::ReadInfoAndKeys()
         return 0;
     }
     std::array<uint8_t, kKeyTableLength> table{};
-    if (channel.ReadKeyTable(table.data()) == kResultOk)
+    if (channel.ReadKeyTable(table.data()) == kResultOk) {
         keyTable_ = table;
+        keyTableRead_ = true;
+    }
     channel.EndTransfer();
     RebuildPageButtonMap();
     for (MousePageControls::Stage& stage : controls_.stages) {
@@ -250,11 +252,9 @@ void CKestrelMouseDevice::OnDeviceNotification(uint16_t code, bool viaReceiver)
 
 int CKestrelMouseDevice::LoadProfile()
 {
-    if (!OpenProfileFiles())
+    if (!CKestrelUSBDevice::LoadProfile())
         return 0;
     CMouseProfiledata& profile = MouseProfile();
-    assignments_ = profile.GetKeyList();
-    ApplyLightSettings();
     dpiStages_ = profile.GetDpiStages();
     system_ = profile.GetSystemSettings();
     settingsRead_ = false;
@@ -264,7 +264,7 @@ int CKestrelMouseDevice::LoadProfile()
 void CKestrelMouseDevice::ReloadProfile()
 {
     CMouseProfiledata& profile = MouseProfile();
-    assignments_ = profile.GetKeyList();
+    SetKeyAssignmentList(profile.GetKeyList());
     ApplyLightSettings();
     dpiStages_ = profile.GetDpiStages();
     system_ = profile.GetSystemSettings();

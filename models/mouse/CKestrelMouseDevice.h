@@ -49,6 +49,8 @@ public:
     void ReadPowerStatus() override;
     int IsLinkUp() override { return CommandLinkUp(); }
     int LoadProfile() override;
+    // The chosen button is marked on the picture too.
+    void SelectKey(int index) override;
     void ShowSettings() override;
     void ReloadProfile() override;
     std::vector<int> GetMacroRecords() override;
@@ -129,8 +131,8 @@ public:
     const std::array<uint8_t, MouseSettingsRecord::kReadLength>& SettingsCopy() const { return settingsCopy_; }
     int CurrentDpiStage() const { return settingsCopy_[12]; }
     const std::array<uint8_t, kStatusLength>& PowerStatus() const { return powerStatus_; }
-    const std::vector<KeyAssignmentEntry>& Assignments() const { return assignments_; }
-    void SetAssignments(std::vector<KeyAssignmentEntry> assignments) { assignments_ = std::move(assignments); }
+    // The keys' assignments replaced as they are, neither stored nor written.
+    void SetAssignments(std::vector<KeyAssignmentEntry> assignments) { SetKeyAssignmentList(std::move(assignments)); }
     MouseSystemRecord SystemRecord() const { return system_; }
 
 protected:
@@ -158,11 +160,11 @@ private:
 
     MouseDeviceInfo info_;
     std::array<uint8_t, kKeyTableLength> keyTable_{};
+    bool keyTableRead_ = false;
     std::vector<int> pageButtonMap_;
     std::array<uint8_t, MouseSettingsRecord::kReadLength> settingsCopy_{};
     bool settingsRead_ = false;
     int currentProfile_ = 0;
-    std::vector<KeyAssignmentEntry> assignments_;
     std::vector<DpiStageRecord> dpiStages_;
     MouseSystemRecord system_;
     std::array<uint8_t, kStatusLength> powerStatus_{};

@@ -1,11 +1,10 @@
 // The mouse's key table, macros and recoil patterns.
 #include "models/mouse/CKestrelMouseDevice.h"
 
-#include "base/JsonFile.h"
 #include "base/Trace.h"
-#include "base/JsonRead.h"
+#include "keys/KeyAssignmentTypes.h"
+#include "keys/MacroListDocument.h"
 #include "models/mouse/DownloadImage.h"
-#include "profiles/PlainFileName.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,41 +12,34 @@
 
 namespace {
 
-constexpr uint8_t kMacroType = 0x70;
-constexpr uint8_t kMacroRepeatType = 0x71;
 constexpr int kShootPatterns = 4;
 constexpr size_t kMaxImageLength = 0xFFFF;
 constexpr int kDownloadFailed = -1;
 
-bool IsMacro(uint8_t type)
+// The device's macro list; nothing when it cannot be read.
+std::optional<MacroListDocument> MacroList(const std::string& folder)
 {
-    return type == kMacroType || type == kMacroRepeatType;
+    return MacroListDocument::Read(folder + MacroListDocument::kFileName);
 }
 
-// The identifiers of the macro list ("macro.config"), in list order; nothing
-// when the list cannot be read.
-std::optional<std::vector<std::string>> MacroGuids(const std::string& folder)
+size_t MacroCount(const std::string& folder)
 {
-    const Json::Value document = ReadJsonFile(folder + "macro.config");
-    if (!document.isObject())
-        return std::nullopt;
-    std::vector<std::string> guids;
-    for (const Json::Value& entry : JsonArray(document, "MacroInfo"))
-        guids.push_back(JsonText(entry, "Guid"));
-    return guids;
+    const std::optional<MacroListDocument> list = MacroList(folder);
+    return list ? list->Count() : 0;
 }
 
 } // namespace
 
 std::vector<int> CKestrelMouseDevice::GetMacroRecords()
 {
-    const size_t macros = MacroGuids(UserFolder()).value_or(std::vector<std::string>{}).size();
+    const size_t macros = MacroCount(UserFolder());
+    const std::vector<KeyAssignmentEntry>& assignments = KeyAssignments();
     std::vector<int> used;
-    for (int button = 0; button < kPageButtons && static_cast<size_t>(button) < assignments_.size(); ++button) {
+    for (int button = 0; button < kPageButtons && static_cast<size_t>(button) < assignments.size(); ++button) {
         if (pageButtonMap_[static_cast<size_t>(button)] == kNoDeviceKey)
             continue;
-        const KeyAssignment& current = assignments_[static_cast<size_t>(button)].current;
-        if (IsMacro(current.type) && current.param1 < macros &&
+        const KeyAssignment& current = assignments[static_cast<size_t>(button)].current;
+        if (AssignmentType::IsMacro(current.type) && current.param1 < macros &&
             std::find(used.begin(), used.end(), current.param1) == used.end())
             used.push_back(current.param1);
     }
@@ -67,11 +59,15 @@ int CKestrelMouseDevice::WriteKeyAssignments(int bank, const std::vector<KeyAssi
     if (result != kResultOk)
         return result;
     info_ = info;
+    // The table is written whole from the one read: before that read, a write
+    // would put zeros on every key the page does not show.
+    if (!keyTableRead_ && (ReadInfoAndKeys() != kResultOk || !keyTableRead_))
+        return 0;
     std::array<uint8_t, kKeyTableLength> table{};
     const size_t valid = std::min<size_t>(static_cast<size_t>(info_.KeyCount()) * 3, kKeyTableLength);
     std::copy_n(keyTable_.begin(), valid, table.begin());
 
-    const size_t macros = MacroGuids(UserFolder()).value_or(std::vector<std::string>{}).size();
+    const size_t macros = MacroCount(UserFolder());
     std::vector<int> used;
     for (int button = 0; button < kPageButtons && static_cast<size_t>(button) < assignments.size(); ++button) {
         const int key = pageButtonMap_[static_cast<size_t>(button)];
@@ -79,7 +75,7 @@ int CKestrelMouseDevice::WriteKeyAssignments(int bank, const std::vector<KeyAssi
             continue;
         const KeyAssignmentEntry& entry = assignments[static_cast<size_t>(button)];
         KeyAssignment assignment = entry.current;
-        if (IsMacro(assignment.type)) {
+        if (AssignmentType::IsMacro(assignment.type)) {
             if (assignment.param1 < macros) {
                 // The device numbers macros by their place in its macro memory.
                 auto found = std::find(used.begin(), used.end(), assignment.param1);
@@ -109,7 +105,7 @@ int CKestrelMouseDevice::WriteKeyAssignments(int bank, const std::vector<KeyAssi
 
 int CKestrelMouseDevice::WriteKeyLights(int bank)
 {
-    return WriteKeyAssignments(bank, assignments_);
+    return WriteKeyAssignments(bank, KeyAssignments());
 }
 
 int CKestrelMouseDevice::MacroImage(const std::vector<int>& usedMacros, std::vector<uint8_t>& image)
@@ -125,20 +121,20 @@ int CKestrelMouseDevice::MacroImage(const std::vector<int>& usedMacros, std::vec
     if (driver.CommandChannel().ReadDeviceInfo(info.bytes.data()) != kResultOk)
         return kDownloadFailed;
     info_ = info;
-    const std::optional<std::vector<std::string>> guids = MacroGuids(UserFolder());
     if (usedMacros.empty()) {
         image.clear();
         return 0;
     }
-    if (!guids)
+    const std::optional<MacroListDocument> list = MacroList(UserFolder());
+    if (!list)
         return kDownloadFailed;
     std::vector<DownloadImage::Entry> entries;
     for (int index : usedMacros) {
-        const std::string guid =
-            index >= 0 && static_cast<size_t>(index) < guids->size() ? (*guids)[static_cast<size_t>(index)] : "";
-        // Only a plain name may pick a file beside the list.
-        entries.push_back(IsPlainFileName(guid) ? DownloadImage::ReadEventsFile(UserFolder() + guid + ".mac")
-                                                : DownloadImage::Entry{});
+        const bool listed = index >= 0 && static_cast<size_t>(index) < list->Count();
+        // An entry whose identifier names no file plays nothing.
+        const std::string path =
+            listed ? MacroListDocument::MacroPath(UserFolder(), list->Entries()[static_cast<size_t>(index)].guid) : "";
+        entries.push_back(path.empty() ? DownloadImage::Entry{} : DownloadImage::ReadEventsFile(path));
     }
     const size_t total = DownloadImage::Length(entries);
     const size_t capacity = static_cast<size_t>(info_.MacroCapacity());

@@ -2,6 +2,7 @@
 // the settings tabs, and the user's changes on them.
 #include "models/mouse/CKestrelMouseDevice.h"
 
+#include "models/KeyMarkControl.h"
 #include "models/LedPreviewControl.h"
 #include "models/mouse/MouseDpi.h"
 #include "profiles/CMouseProfiledata.h"
@@ -53,6 +54,15 @@ void CKestrelMouseDevice::BindPageControls()
         });
     }
     ShowSettingsTab(0);
+}
+
+void CKestrelMouseDevice::SelectKey(int index)
+{
+    CKestrelUSBDevice::SelectKey(index);
+    const std::vector<ui::Control*>& buttons = PageControls().KeyButtons();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (auto* mark = dynamic_cast<KeyMarkControl*>(buttons[i]))
+            mark->SetKeySetHidden(static_cast<int>(i) != index);
 }
 
 // DPI stages.

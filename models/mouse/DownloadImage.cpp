@@ -1,10 +1,9 @@
 #include "models/mouse/DownloadImage.h"
 
-#include "base/JsonFile.h"
-#include "base/JsonRead.h"
+#include "keys/MacroEvent.h"
+#include "keys/MacroFile.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -12,19 +11,6 @@ void PutWord(std::vector<uint8_t>& image, size_t at, size_t value)
 {
     image[at] = static_cast<uint8_t>(value);
     image[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-uint16_t DelayOf(const Json::Value& event)
-{
-    const Json::Value& delay = JsonMember(event, "Delay");
-    long long value = 0;
-    if (delay.isString()) {
-        const std::string text = delay.asString();
-        std::from_chars(text.data(), text.data() + text.size(), value);
-    } else {
-        value = JsonToInt(delay);
-    }
-    return static_cast<uint16_t>(std::clamp<long long>(value, 0, 0xFFFF));
 }
 
 } // namespace
@@ -60,13 +46,7 @@ std::vector<uint8_t> DownloadImage::Build(const std::vector<Entry>& entries)
 DownloadImage::Entry DownloadImage::ReadEventsFile(const std::string& path)
 {
     Entry entry;
-    const Json::Value document = ReadJsonFile(path);
-    for (const Json::Value& event : JsonArray(document, "Events")) {
-        const uint16_t delay = DelayOf(event);
-        const bool down = JsonText(event, "Action") == "down";
-        const uint8_t type = static_cast<uint8_t>((JsonInt(event, "Type") & 0x7F) | (down ? 0x80 : 0));
-        entry.push_back({static_cast<uint8_t>(delay), static_cast<uint8_t>(delay >> 8), type,
-                         static_cast<uint8_t>(JsonInt(event, "Button"))});
-    }
+    for (const Json::Value& event : MacroFile::ReadEvents(path))
+        entry.push_back(PackedMacroEvent::Pack(MacroEvent::FromJson(event)).bytes);
     return entry;
 }

@@ -4,6 +4,7 @@
 #include "tools/hidtool/HidTool.h"
 
 #include <gtest/gtest.h>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -88,6 +89,39 @@ TEST_F(MouseScriptRun, LightModeAndColourReachTheMouseAndComeBackNextRun)
     EXPECT_EQ(Memory("settings", 1, 2), "0302");
     EXPECT_EQ(Memory("settings", 5, 4), "00ffff00");
     ASSERT_EQ(Run("mouse-light-again.script"), 0) << Errors();
+}
+
+// The device key that carries a button's factory bytes (`bytes`, hex) in a
+// key table read as hex; -1 when none does.
+int KeyOf(const std::string& table, const std::string& bytes)
+{
+    for (size_t at = 0; at + 6 <= table.size(); at += 6)
+        if (table.compare(at, 6, bytes) == 0)
+            return static_cast<int>(at / 6);
+    return -1;
+}
+
+TEST_F(MouseScriptRun, AKeyCombinationAndAMacroReachTheMouseAndComeBackNextRun)
+{
+    // Forward (button 3) and the right button (1) by their factory bytes.
+    const std::string factory = Memory("key-table", 0, 60);
+    const int forward = KeyOf(factory, "101000");
+    const int right = KeyOf(factory, "100200");
+    ASSERT_GE(forward, 0) << factory;
+    ASSERT_GE(right, 0) << factory;
+    std::ofstream(temp / "jump.mac") << R"({"MacroName": "jump", "Guid": "x", "Version": 64, "Events": [)"
+                                        R"({"Action": "down", "Type": 10, "Button": 4, "Delay": "50"},)"
+                                        R"({"Action": "up", "Type": 10, "Button": 4, "Delay": "20"}]})";
+
+    ASSERT_EQ(Run("mouse-keys.script"), 0) << Errors();
+    EXPECT_EQ(Memory("key-table", 3 * forward, 3), "200104") << "Ctrl+A";
+    EXPECT_EQ(Memory("key-table", 3 * right, 2), "7000") << "the first macro of the mouse's memory";
+    // The macro image: its header (30 bytes, one macro at 18), then two
+    // events: delay, type with bit 7 for the press, key.
+    EXPECT_EQ(Memory("macro", 0, 30),
+              "aa551e000100" + std::string(20, '0') + "1200" + "02000000" + "32008a04" + "14000a04");
+
+    ASSERT_EQ(Run("mouse-keys-again.script"), 0) << Errors();
 }
 
 TEST_F(MouseScriptRun, ReceiverWithTheMouseOffKeepsTheEntryHiddenAndWritesNothing)

@@ -261,7 +261,7 @@ TEST_F(Mouse, EveryWriteOnAClosedChannelFailsAndSendsNothing)
     SimFirmware& firmware = *devices.Plug("mouse");
     UseProfile("known", KnownProfile());
     EXPECT_EQ(device->WriteProfileRecord(0, 0, 1, 1920, 1080), 0);
-    EXPECT_EQ(device->WriteKeyAssignments(0, device->Assignments()), 0);
+    EXPECT_EQ(device->WriteKeyAssignments(0, device->KeyAssignments()), 0);
     EXPECT_LT(device->WriteMacros({0}), 0) << "0 would be this download's success";
     EXPECT_LT(device->WriteShootPatterns(), 0);
     EXPECT_EQ(device->ReadInfoAndKeys(), 0);
@@ -379,6 +379,23 @@ TEST_F(Mouse, KeyAssignmentsNumberMacrosByTheirPlaceOnTheDevice)
     EXPECT_EQ(Bytes(table.begin() + 18, table.begin() + 21), (Bytes{0x70, 0, 0}));
     EXPECT_EQ(Bytes(table.begin() + 21, table.begin() + 24), (Bytes{0x10, 7, 0}));
     EXPECT_EQ(device->WriteKeyAssignments(1, keys), -201);
+}
+
+TEST_F(Mouse, AKeyWrittenBeforeTheKeyTableWasReadKeepsTheOtherKeys)
+{
+    Connect("mouse");
+    const Bytes factory = Memory().Get(SimRegion::KeyTable, 0, 33);
+    std::vector<KeyAssignmentEntry> keys(CKestrelMouseDevice::kPageButtons);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const Bytes slot(factory.begin() + static_cast<long>(3 * i), factory.begin() + static_cast<long>(3 * i + 3));
+        keys[i].current = keys[i].standard = {static_cast<uint16_t>(i), slot[0], slot[1], slot[2]};
+    }
+    keys[3].current = {3, 0x20, 0x01, 0x04};
+    device->SetAssignments(keys);
+    EXPECT_EQ(device->WriteKeyLights(0), 1);
+    Bytes expected = factory;
+    std::copy_n(Bytes{0x20, 0x01, 0x04}.begin(), 3, expected.begin() + 9);
+    EXPECT_EQ(Memory().Get(SimRegion::KeyTable, 0, 33), expected);
 }
 
 TEST_F(Mouse, DpiStagePageKeepsOneStageEnabledAndReportRateOptionsInRange)

@@ -235,6 +235,17 @@ void DrawDot(QPainter& painter)
     painter.drawEllipse(QRectF(0, 0, 8, 8));
 }
 
+namespace {
+
+// The buttons' names (text ids), shown as their tooltips.
+constexpr std::array<const char*, kKeys> kKeyNames{
+    "mouse_key_left",    "mouse_key_right",    "mouse_key_middle", "mouse_key_forward",
+    "mouse_key_back",    "mouse_key_DPI_add",  "mouse_key_DPI_sub", "mouse_key_DPI_loop",
+    "keyboard_key_GM",   "mouse_key_M8_key",   "mouse_key_fire_key",
+};
+
+} // namespace
+
 std::string PictureLayout()
 {
     const auto pos = [](const QRect& box) {
@@ -259,7 +270,7 @@ std::string PictureLayout()
     for (int key = 0; key < kKeys; ++key) {
         const std::string image = "common/device/mouse/key_" + std::to_string(key) + ".png";
         xml << "  <DeviceKeyButton name=\"key_" << key << "\" " << pos(Key(key).box)
-            << " cursor=\"hand\" hotimage=\"file='" << image
+            << " tooltip=\"" << kKeyNames[static_cast<size_t>(key)] << "\" resourcetext=\"true\" cursor=\"hand\" hotimage=\"file='" << image
             << "' fade='110'\" pushedimage=\"file='" << image << "' fade='200'\" keysetimage=\"file='" << image
             << "' fade='160'\"/>\n";
     }

@@ -4,6 +4,7 @@
 #include "ui/WindowRegistry.h"
 #include "ui/qt/QtEventLoop.h"
 #include "ui/qt/QtFileDialogs.h"
+#include "ui/qt/QtKeyWatchFilter.h"
 #include "ui/qt/QtTrayIcon.h"
 #include "ui/qt/QtWindowHost.h"
 
@@ -34,6 +35,8 @@ QtPlatform::QtPlatform(int& argc, char** argv)
     }
     QApplication::setQuitOnLastWindowClosed(false);
     loop_ = std::make_unique<QtEventLoop>();
+    keyFilter_ = std::make_unique<QtKeyWatchFilter>();
+    qApp->installEventFilter(keyFilter_.get());
     Platform::Install(this);
     // Monitors coming, going or changing size are the display-change message.
     auto displayChanged = [] { BroadcastMessage(Msg::DisplayChange, 0, 0); };
@@ -53,6 +56,9 @@ QtPlatform::~QtPlatform()
 {
     if (Platform::Current() == this)
         Platform::Install(nullptr);
+    if (qApp)
+        qApp->removeEventFilter(keyFilter_.get());
+    keyFilter_.reset();
     loop_.reset();
     app_.reset();
 }

@@ -10,6 +10,7 @@ class QApplication;
 namespace ui {
 
 class QtEventLoop;
+class QtKeyWatchFilter;
 
 // The platform on Qt Widgets: native windows, Qt's event loop, QImage
 // decoding, the system tray, file dialogs and screens. Uses the running
@@ -36,6 +37,7 @@ public:
 private:
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<QtEventLoop> loop_;
+    std::unique_ptr<QtKeyWatchFilter> keyFilter_;
     QtImageLoader images_;
 };
 

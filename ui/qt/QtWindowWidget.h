@@ -17,6 +17,7 @@ public:
     QtWindowWidget(QtWindowHost& host, Qt::WindowFlags flags);
     // The host is going; events that still arrive are ignored.
     void Detach() { host_ = nullptr; }
+    QtWindowHost* Host() const { return host_; }
     // A press on the caption or border is moving or sizing the window (the
     // window manager's drag counts until the window sees input again).
     bool IsDragging() const { return drag_ != Drag::None; }

@@ -1,0 +1,63 @@
+#include "base/JsonFile.h"
+#include "keys/KeyAssignmentTypes.h"
+#include "profiles/ProfileRecordJson.h"
+#include "tests/app/ProgramFixture.h"
+#include "tests/support/PrivateBus.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace programtest;
+using namespace std::chrono_literals;
+
+std::string Script(const std::string& name)
+{
+    return std::string(VELTRANE_SOURCE_DIR) + "/tests/keys/scripts/" + name;
+}
+
+// veltrane --demo --script FILE offscreen, with the user's folders of the test.
+class KeyScriptRun : public ProgramTest {
+protected:
+    std::optional<int> Run(const std::string& script)
+    {
+        ProgramProcess program;
+        program.errorFile = temp / "stderr.txt";
+        program.workingDirectory = temp.path();
+        if (!program.Start({"--demo", "--script", Script(script)}, Environment(temp / "trace.txt")))
+            return std::nullopt;
+        return program.Wait(120s);
+    }
+    std::string Errors() const { return ReadText(temp / "stderr.txt"); }
+    std::string Folder() const { return temp / "data/Veltrane Software/mouse/"; }
+
+    PrivateBus bus;
+};
+
+// The key-set panel on the running program: the key combination is typed
+// into the key capture; the profile file holds every choice and the next run
+// shows them again.
+TEST_F(KeyScriptRun, ChoicesReachTheProfileAndTheNextRunShowsThem)
+{
+    ASSERT_EQ(Run("keys-assign.script"), 0) << Errors();
+    const Json::Value list = ReadJsonFile(Folder() + "ProfileList.ini");
+    const std::string uuid = list["profilelist"][0]["profileUUID"].asString();
+    const Json::Value keys = ReadJsonFile(Folder() + uuid + ".Json")["Device"][0]["KeyList"];
+    const struct {
+        int key;
+        KeyAssignment expected;
+    } rows[] = {
+        {3, {3, AssignmentType::kKey, 0x01, 0x04, 0}},
+        {4, {4, AssignmentType::kMedia, 0xE9, 0x00, 0}},
+        {2, {2, AssignmentType::kDpi, 0x03, 0x00, 0}},
+        {1, {1, AssignmentType::kMacro, 0, 1, 0}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(keys[row.key]["Assignment"].asInt(), PackKeyAssignment(row.expected)) << "key " << row.key;
+    EXPECT_EQ(ReadJsonFile(Folder() + "macro.config")["MacroInfo"][0]["MacroName"], "macro_1");
+    EXPECT_EQ(PngSize(temp / "keys.png"), std::make_pair(1000u, 640u));
+
+    ASSERT_EQ(Run("keys-again.script"), 0) << Errors();
+}
+
+} // namespace
