@@ -208,7 +208,6 @@ private:
     void DownloadMacros(CKestrelUSBDevice& device);
     // "key_butt_prosave": the macros go to the device.
     void SaveMacrosToDevice(CKestrelUSBDevice& device);
-    void ReportWriteResult(int code);
     // Message 1054: key capture on (1) or off (0).
     void OnInputHookSwitch(ui::WParam on);
     void OnCapturedKey(ui::WParam keyMessage, ui::LParam record);

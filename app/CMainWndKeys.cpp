@@ -297,19 +297,6 @@ void CMainWnd::SaveMacrosToDevice(CKestrelUSBDevice& device)
     }
 }
 
-void CMainWnd::ReportWriteResult(int code)
-{
-    if (code == 0)
-        return;
-    if (code == -1) {
-        InformMessage("message_text_7");
-        return;
-    }
-    const std::string* text = ui::ResourceManager::Instance().Language().Find("message_text_16");
-    ShowMessage(GetHandle(), {}, MessageWithCode(text ? *text : std::string("message_text_16"), code), currentDpi_, 0,
-                CMsgWnd::kConfirmOnly);
-}
-
 void CMainWnd::OnInputHookSwitch(ui::WParam on)
 {
     if (on)
