@@ -52,7 +52,23 @@ void CDeviceOptionUI::DoEvent(ui::UiEvent& event)
     }
     const auto id = static_cast<uint32_t>(event.wParam);
     GetManager()->KillTimer(this, id);
-    const EntryTimerPlan plan = device_->RunEntryTimer(id, IsOwnVisible());
+    Apply(id, device_->RunEntryTimer(id, IsOwnVisible()));
+}
+
+void CDeviceOptionUI::OnLightFrameChanged()
+{
+    if (!device_)
+        return;
+    if (!GetManager()) {
+        device_->Driver().TakeFrameChange();
+        return;
+    }
+    Apply(EntryTimer::kLightTick,
+          device_->OnLightFrameChanged(GetManager()->HasTimer(this, EntryTimer::kLightTick)));
+}
+
+void CDeviceOptionUI::Apply(uint32_t id, const EntryTimerPlan& plan)
+{
     const ui::WindowHandle mainWindow = GetManager()->GetHandle();
     const auto row = static_cast<ui::WParam>(device_->KindRow());
     if (plan.online == false) {

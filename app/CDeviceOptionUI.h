@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/driver/EntryTimerPlan.h"
 #include "ui/HorizontalLayout.h"
 
 #include <array>
@@ -29,6 +30,9 @@ public:
     std::string_view GetClass() const override;
     bool IsClass(std::string_view name) const override;
     void DoEvent(ui::UiEvent& event) override;
+    // The device's light thread changed the frame: the light tick runs now
+    // (or keeps its time through the receiver).
+    void OnLightFrameChanged();
 
     void SetDevice(CKestrelUSBDevice* device) { device_ = device; }
     CKestrelUSBDevice* Device() const { return device_; }
@@ -65,6 +69,9 @@ public:
     int LinkFailures() const { return linkFailures_; }
 
 private:
+    // Shows or hides the entry as `plan` says after timer `id`'s duty and
+    // starts the timers it asks for.
+    void Apply(uint32_t id, const EntryTimerPlan& plan);
     ui::Option* Child(const char* name);
 
     CKestrelUSBDevice* device_ = nullptr;

@@ -98,6 +98,7 @@ void CMainWnd::OnFirstPaint()
         services_.link->Broadcast(MessageNames::kLightOwner, 1, 1);
     ApplyLanguage(LanguageConfig::StoredIndex(SettingsStore(), LanguageConfig::DefaultPath(),
                                               LocaleLanguage::FromEnvironment()));
+    ShowUpdateBadge();
     entries_ = std::make_shared<DeviceEntryTable>();
     // The lighting pages write it into the devices' settings records.
     if (ui::Platform* platform = ui::Platform::Current()) {
@@ -106,6 +107,7 @@ void CMainWnd::OnFirstPaint()
         screenHeight_ = screen.Height();
     }
     CreateFirstPageSets();
+    UpdateNoDeviceLink();
     ShowWindow(false);
     workers_.Create(GetHandle());
     if (services_.startDetection) {
@@ -132,7 +134,7 @@ void CMainWnd::Notify(ui::Notification& notification)
     } else if (OnKeysNotify(notification, name)) {
         return;
     } else if (notification.type == "click") {
-        if (!OnProfileClick(name))
+        if (!OnProfileClick(name) && !OnPaletteClick(name))
             OnClick(sender);
     } else if (notification.type == "selectchanged") {
         if (IsOperationTab(name))
@@ -178,6 +180,9 @@ void CMainWnd::OnTimer(uint32_t id)
     case kTimerGameLighting:
         KillTimer(id);
         RestoreGameLighting();
+        break;
+    case kTimerFirmwareTools:
+        PollFirmwareTools();
         break;
     default:
         break;
@@ -249,6 +254,10 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
     // SIGINT) comes here; the default handling then destroys the window.
     case ui::Msg::Close:
         Trace("main window: shutting down");
+        // The settings window goes whatever it is doing: its downloads are
+        // cancelled and their files removed.
+        if (WindowImplBase* settings = ui::WindowRegistry::Instance().Find(childWindows_[0]))
+            settings->DestroyWindow();
         CloseChildWindows();
         return false;
     case ui::Msg::Destroy:
@@ -267,6 +276,14 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
         if (CKestrelUSBDevice* device = DeviceOfKindRow(wParam))
             device->OnDeviceNotification(static_cast<uint16_t>(lParam),
                                          (lParam & CKestrelUSBDevice::kReceiverEvent) != 0);
+        return true;
+    case ui::Msg::LightFrameChanged:
+        if (CKestrelUSBDevice* device = DeviceOfKindRow(wParam)) {
+            if (auto* entry = static_cast<CDeviceOptionUI*>(device->SelectorEntry()))
+                entry->OnLightFrameChanged();
+            else
+                device->Driver().TakeFrameChange();
+        }
         return true;
     default:
         return false;
@@ -293,6 +310,9 @@ bool CMainWnd::HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam 
         if (ui::Control* progress = manager_.FindControl("setting_progress"))
             progress->SetVisible(true);
         return true;
+    case ui::Msg::OpenSettings:
+        OpenSettings(true);
+        return true;
     case ui::Msg::ClearUpdateBadge:
         if (ui::Control* button = manager_.FindControl("setbtn"))
             button->SetForeImage({});
@@ -313,6 +333,7 @@ bool CMainWnd::HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam 
         manager_.NeedUpdate();
         return true;
     case ui::Msg::DisplayChange:
+        displayChanged_ = 1;
         FitToMonitor();
         return true;
     default:

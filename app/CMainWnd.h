@@ -2,11 +2,14 @@
 
 #include "app/DeviceWriteQueue.h"
 #include "app/RegisteredMessages.h"
+#include "app/SettingsHost.h"
 #include "app/WorkerSlots.h"
 #include "app/skins/SkinChangeNotifier.h"
 #include "device/catalogue/DetectionThread.h"
 #include "device/catalogue/DeviceEntryTable.h"
 #include "keys/CDeviceHook.h"
+#include "update/ExternalProgram.h"
+#include "update/UpdateInfo.h"
 #include "ui/WindowImplBase.h"
 
 #include <array>
@@ -19,6 +22,7 @@ class CDeviceOptionUI;
 class CDeviceProfileUI;
 class CKestrelUSBDevice;
 class CMpDevicePowerUI;
+class FileRevealer;
 class InstanceLink;
 
 namespace ui {
@@ -38,13 +42,18 @@ class TrayIcon;
 // CMainWndProfiles.cpp (the profile list, the profile switch, the operation
 // tabs),
 // CMainWndLighting.cpp (lighting control, game events, power, tool report,
-// language).
-class CMainWnd : public ui::WindowImplBase, public SkinChangeReceiver {
+// language),
+// CMainWndSettings.cpp (the settings window, the update badge, firmware
+// update tools).
+class CMainWnd : public ui::WindowImplBase, public SkinChangeReceiver, public SettingsHost {
 public:
     static constexpr uint32_t kTimerFitToMonitor = 1011;
     static constexpr uint32_t kTimerProfileSwitch = 1055;
     static constexpr uint32_t kTimerTrayMenu = 1032;
     static constexpr uint32_t kTimerGameLighting = 1066;
+    // Looks whether a running firmware update tool has ended.
+    static constexpr uint32_t kTimerFirmwareTools = 1070;
+    static constexpr uint32_t kFirmwareToolPollMs = 250;
     // One step of the queued downloads per firing.
     static constexpr uint32_t kTimerDeviceWrite = 1077;
     static constexpr uint32_t kFitToMonitorMs = 100;
@@ -63,6 +72,8 @@ public:
         // Start the detection thread in slot 0 at first paint.
         bool startDetection = true;
         DetectionOptions detection;
+        // Shows downloaded updates to the user; null: they are only traced.
+        FileRevealer* revealer = nullptr;
     };
 
     explicit CMainWnd(Services services);
@@ -95,11 +106,40 @@ public:
     void SetLightControl(int state);
     void SetDevicesActive(int flag);
     void ApplyLanguage(int index);
+    // Opens the settings window unless it is open: centred on the main
+    // window, or with its right edge 30 and its top 60 (scaled) pixels in
+    // from the main window's right edge and top. Runs it modally.
+    void OpenSettings(bool centred);
+    ui::WindowHandle SettingsWindow() const { return childWindows_[0]; }
+    // The update catalogue with the local versions: row k's is the version
+    // of the open device of device kind row k, the last the program's.
+    std::vector<UpdateEntry> CollectUpdateEntries() const;
+
+    // SettingsHost
+    void ShowDownloadedFile(const std::string& file) override;
+    ToolStart StartFirmwareTool(int row, const std::string& file, ui::WindowHandle notify) override;
+    // Kind rows whose device a firmware tool works on.
+    bool IsHeldForUpdate(int kindRow) const;
+
+    // The colour palette dialog for DPI stage `stage` (0 to 4) of the current
+    // device when it is a mouse; an accepted colour goes into the stage, the
+    // profile and the mouse. Nothing while the dialog is open.
+    void PickDpiStageColor(int stage);
+
+    // The child windows the main window closes with itself, relays the
+    // language and the update progress to; their opener registers each one
+    // while it is open (an empty handle when it closes).
+    enum class ChildWindow { Settings, About, ColourPalette, MusicLighting };
+    void SetChildWindow(ChildWindow which, ui::WindowHandle window)
+    {
+        childWindows_[static_cast<size_t>(which)] = window;
+    }
 
     int LightControl() const { return lightControl_; }
     int CurrentDpi() const { return currentDpi_; }
     int LanguageIndex() const { return languageIndex_; }
     bool IsAwake() const { return awake_; }
+    int DisplayChanged() const { return displayChanged_; }
     WorkerSlots& Workers() { return workers_; }
     const std::shared_ptr<DeviceEntryTable>& Entries() const { return entries_; }
     const std::vector<CKestrelUSBDevice*>& Mice() const { return mice_; }
@@ -132,6 +172,7 @@ private:
     void OnTrayCallback(ui::LParam mouseMessage);
     void OpenTrayMenu();
     void OnMenuCommand(const std::string& name);
+    // "No_device_Link" shows, and the device pages hide, while no device is present.
     void UpdateNoDeviceLink();
     void ShowStoredBackground();
     void OpenSkinChooser(ui::Control& anchor);
@@ -153,6 +194,8 @@ private:
     void ShowPowerWidgetOf(CDeviceOptionUI& entry);
     void UpdateSelectorButtons();
     void SelectNeighbour(int direction);
+    // The row of the product on its cable for a receiver's row, else the row.
+    const DeviceIdentity& ProductOf(const DeviceIdentity& row) const;
     CKestrelUSBDevice* DeviceForEntry(const DeviceIdentity& entry) const;
     int EntryIndexOf(const CKestrelUSBDevice* device) const;
     std::vector<CKestrelUSBDevice*>* VectorOfKind(int kind);
@@ -180,6 +223,11 @@ private:
     void ApplySelectedProfile(CKestrelUSBDevice& device);
     void ReloadResetProfile(CKestrelUSBDevice& device);
 
+    // CMainWndSettings.cpp
+    void ShowUpdateBadge();
+    void PollFirmwareTools();
+    void ReleaseDevice(int kindRow);
+
     // CMainWndMouse.cpp
     // The mouse page's DPI, report rate and pointer controls; true when the
     // notification was one of them.
@@ -189,6 +237,9 @@ private:
     // queued steps, another device's at once.
     void WriteProfileDownloads(CKestrelUSBDevice& device, const char* what);
     void RunDeviceWriteStep();
+
+    // CMainWndPalette.cpp: "DPI_color_option_" + n; true when it was one.
+    bool OnPaletteClick(const std::string& name);
 
     // CMainWndKeys.cpp
     // The key-set panel's and the macro page's notifications; true when
@@ -242,6 +293,9 @@ private:
     int languageIndex_ = -1;
     bool awake_ = true;
     int windowActive_ = 0;
+    // Set by a change of the display mode, for the second fit once the
+    // window has taken its new size.
+    int displayChanged_ = 0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     // The devices that show a game's lighting since the last restore, each
@@ -275,7 +329,16 @@ private:
     // The settings, about, colour palette and music lighting windows while
     // they are open.
     static constexpr size_t kAboutWindow = 1;
+    static constexpr size_t kPaletteWindow = 2;
     std::array<ui::WindowHandle, 4> childWindows_{};
     // The skin chooser while it is open.
     ui::WindowHandle skinFrame_;
+
+    // Firmware update tools running, each for the device of a kind row.
+    struct ToolRun {
+        int kindRow;
+        ExternalProgram process;
+        ui::WindowHandle notify;
+    };
+    std::vector<ToolRun> toolRuns_;
 };

@@ -83,12 +83,10 @@ bool CMainWnd::CreatePageSet(size_t entryIndex, int variant)
 {
     const DeviceIdentity& row = (*entries_)[entryIndex];
     // A receiver's row stands for the product on its cable.
-    const bool receiver = DeviceChannels::IsReceiverKind(row.kind);
     const int kind = row.kind == kKindMouseReceiver      ? int{kKindMouse}
                      : row.kind == kKindKeyboardReceiver ? int{kKindKeyboard}
                                                          : int{row.kind};
-    const DeviceIdentity& product =
-        receiver && row.hasPartner && row.partner < entries_->size() ? (*entries_)[row.partner] : row;
+    const DeviceIdentity& product = ProductOf(row);
     const int kindRow = FindKindRow(product.vendorId, product.productId, static_cast<uint16_t>(kind),
                                     static_cast<uint16_t>(variant));
     auto* powerSwitch = dynamic_cast<ui::TabLayout*>(manager_.FindControl("device_power_switch"));
@@ -157,16 +155,21 @@ bool CMainWnd::CreatePageSet(size_t entryIndex, int variant)
     return true;
 }
 
+const DeviceIdentity& CMainWnd::ProductOf(const DeviceIdentity& row) const
+{
+    const bool receiver = DeviceChannels::IsReceiverKind(row.kind);
+    return receiver && row.hasPartner && row.partner < entries_->size() ? (*entries_)[row.partner] : row;
+}
+
 CKestrelUSBDevice* CMainWnd::DeviceForEntry(const DeviceIdentity& row) const
 {
-    // A receiver stands for the product on its cable, whose identity the
-    // page set was built with.
-    const bool receiver = DeviceChannels::IsReceiverKind(row.kind);
-    const DeviceIdentity& product =
-        receiver && row.hasPartner && row.partner < entries_->size() ? (*entries_)[row.partner] : row;
+    // A device object is built for the product on its cable and takes the
+    // identity of the route it is reached by: both sides are compared as
+    // the product on its cable.
+    const DeviceIdentity& product = ProductOf(row);
     for (const auto* list : {&mice_, &keyboards_, &mousePads_, &headsets_})
         for (CKestrelUSBDevice* device : *list) {
-            const DeviceIdentity& identity = device->Identity();
+            const DeviceIdentity& identity = ProductOf(device->Identity());
             if (identity.vendorId != product.vendorId || identity.productId != product.productId)
                 continue;
             // The notification interface belongs to the product's object.
@@ -308,8 +311,7 @@ void CMainWnd::ShowEntry(int index, bool visible, bool select)
         if (each->IsOwnVisible() && each->IsSynchronised())
             ++synchronised;
     const int present = CountPresent().second;
-    if (ui::Control* link = manager_.FindControl("No_device_Link"))
-        link->SetVisible(present == 0);
+    UpdateNoDeviceLink();
     if (present == 0) {
         if (pageSwitch)
             pageSwitch->SelectItem(0, false);

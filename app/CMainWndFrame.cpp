@@ -98,8 +98,13 @@ void CMainWnd::Raise()
 
 void CMainWnd::UpdateNoDeviceLink()
 {
+    const bool none = CountPresent().second == 0;
     if (ui::Control* link = manager_.FindControl("No_device_Link"))
-        link->SetVisible(CountPresent().second == 0);
+        link->SetVisible(none);
+    // The empty state covers the device area: no device page shows through
+    // it, only the window's background.
+    if (ui::Control* pages = manager_.FindControl("device_switch"))
+        pages->SetVisible(!none);
 }
 
 void CMainWnd::CloseChildWindows()
@@ -135,7 +140,8 @@ void CMainWnd::SetDevicesHidden(int flag)
 {
     for (auto* list : {&mice_, &keyboards_})
         for (CKestrelUSBDevice* device : *list)
-            device->SetStatusPollingSuspended(flag);
+            if (!IsHeldForUpdate(device->KindRow()))
+                device->SetStatusPollingSuspended(flag);
 }
 
 void CMainWnd::SetDevicesActive(int flag)
@@ -154,6 +160,8 @@ void CMainWnd::OnClick(ui::Control* sender)
         return;
     if (name == "closebtn")
         HideToTray();
+    else if (name == "setbtn")
+        OpenSettings(false);
     else if (name == "skinbtn")
         OpenSkinChooser(*sender);
     else if (name == "nodevice_ok_btn")
@@ -207,6 +215,8 @@ void CMainWnd::OnMenuCommand(const std::string& name)
 {
     if (name == "exit")
         Close(0);
+    else if (name == "setwnd_menu")
+        OpenSettings(true);
     else if (name == "about_menu")
         OpenAbout();
 }

@@ -26,7 +26,8 @@ constexpr const char* kLightingOffText = "不控制灯光";
 void CMainWnd::SetLightControl(int state)
 {
     for (CKestrelUSBDevice* device : AllLitDevices())
-        device->SetHostLighting(state);
+        if (!IsHeldForUpdate(device->KindRow()))
+            device->SetHostLighting(state);
 }
 
 void CMainWnd::ShowLightControlState()

@@ -17,10 +17,12 @@
 #include "lighting/CLightControlUI.h"
 #include "lighting/LightPreviewUI.h"
 #include "keys/CKeySetControlUI.h"
+#include "keys/CShootControlUI.h"
 #include "keys/CMacroControlUI.h"
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/ControlFactory.h"
+#include "update/CUpdateInfoListItemUI.h"
 
 #include <string>
 
@@ -72,12 +74,16 @@ ui::ControlFactory::Creator CreatorFor(std::string_view name)
         return Make<CMpDevicePowerUI>();
     if (name == "CDeviceProfileUI")
         return Make<CDeviceProfileUI>();
+    if (name == "CUpdateInfoListItemUI")
+        return Make<CUpdateInfoListItemUI>();
     if (name == "CLightControlUI")
         return Make<CLightControlUI>();
     if (name == "CKeySetControlUI")
         return Make<CKeySetControlUI>();
     if (name == "CMacroControlUI")
         return Make<CMacroControlUI>();
+    if (name == "CShootControlUI")
+        return Make<CShootControlUI>();
     if (name == "CKestrelUSBDevice")
         return [] { return MakeDevice<CKestrelUSBDevice>(); };
     return [tag = std::string(ControlClassTag(name))] { return new PlaceholderContainer(tag); };

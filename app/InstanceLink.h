@@ -14,6 +14,9 @@ public:
     enum class Claim {
         First,  // this is the only copy
         Second, // another copy runs; it has been asked to show itself
+        // The link cannot tell (the bus refused the name, or nobody answers
+        // for it): the caller guards the single instance another way.
+        Unavailable,
     };
 
     virtual ~InstanceLink() = default;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CMainWnd;
+class FileRevealer;
 class InstanceLink;
 
 // A script to play on the running program (veltrane --script FILE).
@@ -40,6 +41,8 @@ struct ProgramOptions {
     std::function<void(ui::WindowHandle)> mainWindowCreated;
     bool startDetection = true;
     DetectionOptions detection;
+    // Shows downloaded updates in the file manager.
+    FileRevealer* revealer = nullptr;
 };
 
 // The program after it has become the only copy: points the toolkit at the

@@ -18,6 +18,15 @@ std::optional<int> SettingsStore::ReadInt(std::string_view name) const
     return JsonToInt(value);
 }
 
+std::optional<std::string> SettingsStore::ReadText(std::string_view name) const
+{
+    const Json::Value document = ReadJsonFile(path_);
+    const Json::Value& value = JsonMember(document, name);
+    if (!value.isString())
+        return std::nullopt;
+    return value.asString();
+}
+
 bool SettingsStore::WriteInt(std::string_view name, int value)
 {
     Json::Value document = ReadJsonFile(path_);

@@ -18,6 +18,8 @@ public:
     // Nothing when the value is missing or not a number.
     std::optional<int> ReadInt(std::string_view name) const;
     bool WriteInt(std::string_view name, int value);
+    // Nothing when the value is missing or not a text.
+    std::optional<std::string> ReadText(std::string_view name) const;
 
 private:
     std::string path_;

@@ -10,6 +10,7 @@
 #include "app/MessageNames.h"
 #include "app/ProgramRun.h"
 #include "app/ShutdownSignals.h"
+#include "app/dbus/DBusFileRevealer.h"
 #include "app/dbus/DBusInstanceLink.h"
 #include "app/dbus/SleepWatcher.h"
 #include "app/script/ScriptParser.h"
@@ -72,7 +73,12 @@ std::optional<ScriptRun> LoadScript(const std::string& path)
     run.name = path;
     run.lines = std::move(parsed.lines);
     run.screenshot = [](CMainWnd& window, const std::string& picture) {
-        return ui::QtScreenshot::SaveWindow(window, picture);
+        // While a modal window is open it is what the user sees and works in.
+        ui::WindowImplBase* shown = &window;
+        for (ui::WindowHandle handle : ui::WindowRegistry::Instance().AllWindows())
+            if (ui::WindowImplBase* other = ui::WindowRegistry::Instance().Find(handle); other && other->IsModal())
+                shown = other;
+        return ui::QtScreenshot::SaveWindow(*shown, picture);
     };
     run.report = [](const std::string& failure) { std::fprintf(stderr, "veltrane: %s\n", failure.c_str()); };
     return run;
@@ -116,6 +122,9 @@ int main(int argc, char** argv)
     if (activate < ui::Msg::RegisteredFirst || activate > ui::Msg::RegisteredLast)
         return 0;
 
+    // The bus name first; when the bus is missing or cannot settle it (a
+    // policy that refuses the name), the lock file. Only another copy that
+    // holds one of them ends this one.
     // A second copy shows the first and ends; a script it was given is not played.
     auto secondCopy = [&line] {
         if (line.scriptPath.empty())
@@ -125,12 +134,15 @@ int main(int argc, char** argv)
     };
     std::unique_ptr<DBusInstanceLink> link;
     std::unique_ptr<InstanceLock> lock;
+    InstanceLink::Claim claim = InstanceLink::Claim::Unavailable;
     QDBusConnection session = QDBusConnection::sessionBus();
     if (session.isConnected()) {
         link = std::make_unique<DBusInstanceLink>(session);
-        if (link->ClaimInstance() == InstanceLink::Claim::Second)
+        claim = link->ClaimInstance();
+        if (claim == InstanceLink::Claim::Second)
             return secondCopy();
-    } else {
+    }
+    if (claim == InstanceLink::Claim::Unavailable) {
         lock = std::make_unique<InstanceLock>();
         if (lock->state() == InstanceLock::State::HeldElsewhere)
             return secondCopy();
@@ -147,7 +159,9 @@ int main(int argc, char** argv)
     });
 
     std::unique_ptr<SleepWatcher> sleep;
+    DBusFileRevealer revealer(session);
     ProgramOptions options;
+    options.revealer = &revealer;
     options.demo = line.demo;
     options.demoMouse = line.demoMouse;
     options.quitAfterMs = line.quitAfterMs;

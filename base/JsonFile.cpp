@@ -83,12 +83,14 @@ Json::Value ReadJsonFile(const std::string& path)
     std::string text;
     if (file.get() < 0 || !ReadWhole(file.get(), text))
         return Json::Value();
+    return ParseJsonText(text);
+}
 
-    const char* begin = text.data();
-    const char* end = begin + text.size();
+Json::Value ParseJsonText(std::string_view text)
+{
     if (text.starts_with("\xEF\xBB\xBF"))
-        begin += 3;
-    if (begin == end)
+        text.remove_prefix(3);
+    if (text.empty())
         return Json::Value();
 
     Json::CharReaderBuilder builder;
@@ -98,7 +100,7 @@ Json::Value ReadJsonFile(const std::string& path)
     Json::Value document;
     try {
         // The reader throws on documents nested deeper than its stack limit.
-        if (!reader->parse(begin, end, &document, nullptr))
+        if (!reader->parse(text.data(), text.data() + text.size(), &document, nullptr))
             return Json::Value();
     } catch (const std::exception&) {
         return Json::Value();

@@ -2,11 +2,16 @@
 
 #include <json/value.h>
 #include <string>
+#include <string_view>
 
 // Reads a whole JSON document; comments are allowed and a leading UTF-8 byte
 // order mark is skipped. A missing, unreadable, empty, oversized or unparsable
 // file yields a null value: callers treat null as "no document". Never throws.
 Json::Value ReadJsonFile(const std::string& path);
+
+// Parses a document held in memory (an answer from the network) by the same
+// rules; null when it does not parse. Never throws.
+Json::Value ParseJsonText(std::string_view text);
 
 // Writes the value in the styled form (three-space indentation, members in the
 // library's key order) ending in one line end. The text goes whole to a

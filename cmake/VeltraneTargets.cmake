@@ -2,6 +2,11 @@
 
 set(VELTRANE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wimplicit-fallthrough -Werror)
+# GCC 12 reports a false -Wrestrict in std::string's operator+ once it is
+# inlined (-O2 and above: the release and benchmark builds), GCC bug 105651.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VELTRANE_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
 
 # veltrane_library(<name> <sources>...): one static library per subsystem folder.
 function(veltrane_library name)

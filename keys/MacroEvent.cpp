@@ -1,9 +1,9 @@
 #include "keys/MacroEvent.h"
 
 #include "base/JsonRead.h"
+#include "keys/BoundedNumber.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -18,20 +18,8 @@ uint16_t Clamped(long long value)
 
 uint16_t MacroEvent::ParseDelay(std::string_view text)
 {
-    const size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
-        return 0;
-    text.remove_prefix(start);
     // A negative delay is no delay; it never wraps to a long one.
-    if (text.starts_with('-'))
-        return 0;
-    if (text.starts_with('+'))
-        text.remove_prefix(1);
-    unsigned long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (end == text.data())
-        return 0;
-    return error == std::errc::result_out_of_range ? kMaxDelay : Clamped(static_cast<long long>(std::min<unsigned long long>(value, kMaxDelay)));
+    return static_cast<uint16_t>(ParseBoundedNumber(text, kMaxDelay));
 }
 
 uint16_t MacroEvent::DelayOf(const Json::Value& event)

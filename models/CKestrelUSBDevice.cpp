@@ -30,6 +30,12 @@ CKestrelUSBDevice::CKestrelUSBDevice(ConstructionKey, std::unique_ptr<CBasicProf
     : profile_(std::move(profile))
 {
     profile_->SetDeviceIndex(0);
+    // On the light thread, which starts after the set-up calls and stops
+    // before this object goes. The window handle is checked by the
+    // registry, so a change told after the window went posts into nothing.
+    driver_.SetFrameListener([this] {
+        return ui::PostMessage(mainWindow_, ui::Msg::LightFrameChanged, static_cast<ui::WParam>(kindRow_), 0);
+    });
 }
 
 CKestrelUSBDevice::~CKestrelUSBDevice() = default;
@@ -75,9 +81,18 @@ void CKestrelUSBDevice::SetStatusPollingSuspended(int flag)
 
 // Channels.
 
+bool CKestrelUSBDevice::OpenCommandInterface(const DeviceIdentity& entry)
+{
+    if (!driver_.OpenCommandInterface(entry))
+        return false;
+    versionNumber_ = driver_.CommandVersionNumber();
+    return true;
+}
+
 EntryTimerPlan CKestrelUSBDevice::SwitchRoute(const DeviceIdentity& entry)
 {
-    driver_.SwitchCommandInterface(entry);
+    if (driver_.SwitchCommandInterface(entry))
+        versionNumber_ = driver_.CommandVersionNumber();
     EntryTimerPlan plan;
     if (DeviceChannels::IsReceiverKind(entry.kind)) {
         // The link checks run as timer steps, so the window never waits on them.
@@ -172,7 +187,7 @@ EntryTimerPlan CKestrelUSBDevice::OnConnectTimer()
         plan.online = true;
     }
     ConnectDevice();
-    plan.timers.push_back({EntryTimer::kLightTick, 5});
+    plan.timers.push_back({EntryTimer::kLightTick, kLightTickMs});
     if (pageFlag_ && driver_.IsCommandOpen())
         plan.timers.push_back({EntryTimer::kPowerStatus, 50});
     if (viaReceiver)
@@ -182,11 +197,34 @@ EntryTimerPlan CKestrelUSBDevice::OnConnectTimer()
 
 EntryTimerPlan CKestrelUSBDevice::OnLightTimer()
 {
-    SendLightFrame();
     EntryTimerPlan plan;
-    if (driver_.IsCommandOpen())
-        plan.timers.push_back({EntryTimer::kLightTick, driver_.ViaReceiver() ? 500u : 5u});
+    if (driver_.IsCommandOpen() && driver_.ViaReceiver()) {
+        // Only the preview shows the frame: when it changed, at most every
+        // 500 ms while it keeps changing.
+        const uint32_t changes = driver_.FrameChanges();
+        if (changes == previewedChanges_)
+            return plan;
+        previewedChanges_ = changes;
+        SendLightFrame();
+        if (driver_.HostLighting() != 0)
+            plan.timers.push_back({EntryTimer::kLightTick, kReceiverPreviewMs});
+        return plan;
+    }
+    SendLightFrame();
+    // Closed, released or not loaded: nothing is shown until a frame change
+    // or the switch brings the tick back.
+    if (driver_.IsCommandOpen() && driver_.HostLighting() != 0 && driver_.FrameShowsState())
+        plan.timers.push_back({EntryTimer::kLightTick, std::max(driver_.NextSendDueMs(), kLightTickMs)});
     return plan;
+}
+
+EntryTimerPlan CKestrelUSBDevice::OnLightFrameChanged(bool tickPending)
+{
+    driver_.TakeFrameChange();
+    // Through the receiver the pending tick shows the change in its time.
+    if (tickPending && driver_.IsCommandOpen() && driver_.ViaReceiver())
+        return {};
+    return OnLightTimer();
 }
 
 EntryTimerPlan CKestrelUSBDevice::OnPowerTimer()

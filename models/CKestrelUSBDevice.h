@@ -99,6 +99,10 @@ public:
     int Role() const { return driver_.Role(); }
     const std::string& LightConfigName() const { return lightConfigName_; }
     ui::Control* SelectorEntry() const { return selectorEntry_; }
+    // The version number the device reported when its command interface
+    // last opened (its firmware version, what the update check asks about);
+    // 0 before that.
+    uint16_t VersionNumber() const { return versionNumber_; }
 
     CBasicProfiledata& Profile() { return *profile_; }
     const CBasicProfiledata& Profile() const { return *profile_; }
@@ -130,8 +134,9 @@ public:
 
     // The main window's switches.
     // The lighting-control switch: while 0 no light frame is sent; switching
-    // it on makes the keyboard take host lighting (command 0x1C).
-    void SetHostLighting(int state) { driver_.SetHostLighting(state); }
+    // it on makes the keyboard on its cable take host lighting (command
+    // 0x1C) and sends the frame as it is.
+    void SetHostLighting(int state);
     // Set while the main window is active and the pointer is over it: only
     // then is the LED preview repainted.
     void SetWindowActive(int flag) { windowActive_ = flag; }
@@ -146,7 +151,8 @@ public:
     int SelectedKey() const { return selectedKey_; }
 
     // Command interface, on the main window's arrival and removal messages.
-    bool OpenCommandInterface(const DeviceIdentity& entry) { return driver_.OpenCommandInterface(entry); }
+    // Opening reads the device's version number.
+    bool OpenCommandInterface(const DeviceIdentity& entry);
     void CloseCommandInterface() { driver_.CloseCommandInterface(); }
     // The same product arrived or left on its other route while connected:
     // closes the current interface and opens `entry`'s; answers what the
@@ -167,14 +173,25 @@ public:
 
     // The selector entry's timers: runs the duty of timer `id` and answers
     // what the entry does next. `entryVisible` is the entry's state now.
+    //
+    // The light tick (timer 1000) runs when the light thread tells of a
+    // changed frame (message 3341 to the main window, which calls
+    // OnLightFrameChanged) and when a resend is due: the keep-alive of an
+    // unchanged frame, the retry after a failed one. Nothing runs while the
+    // light is steady between keep-alives, or while nothing is shown.
     EntryTimerPlan RunEntryTimer(uint32_t id, bool entryVisible);
+    // The light thread changed the frame; `tickPending`: timer 1000 is armed.
+    EntryTimerPlan OnLightFrameChanged(bool tickPending);
 
     // The light thread.
     void StartLightThread();
-    // One light-thread tick: counts it and runs the current mode's effect
-    // once the mode's threshold of ticks for the speed is reached. True when
-    // that effect's frame stays as it is until the light state changes.
-    bool RunLightTick();
+    // A light-thread tick: counts the ticks that passed and runs the current
+    // mode's effect once the mode's threshold of ticks for the speed is
+    // reached (nothing while the light state is not loaded), then tells the
+    // UI side of a changed frame. Answers the ticks until the next step, or
+    // LightThread::kSteady when the frame stays as it is until the light
+    // state changes.
+    int RunLightTick(int elapsedTicks = 1);
     // Stops the light thread and both notification threads. The main window
     // calls it for every device before any control goes; DeviceObject calls
     // it before the class's members go.
@@ -296,6 +313,8 @@ protected:
     // once the preset documents named one (by the light preset index), else
     // its seven effects in their order.
     virtual std::span<const LightModeRow> LightModes() const;
+    // The tick's step of the light modes, under the light lock.
+    int StepLightModes(int elapsedTicks);
     // A mode outside the table: the base plays the LED effect list.
     virtual void LightFallback();
     // The wave of the mouse and the mouse pad over their LED columns.
@@ -327,6 +346,11 @@ protected:
     std::map<int, std::string> keyNameMap_;
 
 private:
+    // The light tick's delay when something is to be sent now, and the
+    // spacing of preview repaints through the receiver.
+    static constexpr uint32_t kLightTickMs = 5;
+    static constexpr uint32_t kReceiverPreviewMs = 500;
+
     EntryTimerPlan OnConnectTimer();
     EntryTimerPlan OnLightTimer();
     EntryTimerPlan OnPowerTimer();
@@ -344,6 +368,7 @@ private:
     std::string pageLayout_;
     int pageFlag_ = 0;
     int lightPresetIndex_ = 0;
+    uint16_t versionNumber_ = 0;
     // The kind whose mode list the light thread renders: the light preset
     // index once the preset documents gave a list, else -1.
     std::atomic<int> lightModeTable_{-1};
@@ -360,6 +385,9 @@ private:
     std::vector<KeyAssignmentEntry> keyAssignments_;
 
     int windowActive_ = 0;
+    // The light thread's count of frame changes when the preview last showed
+    // the frame through the receiver.
+    uint32_t previewedChanges_ = 0;
     int statusPollingSuspended_ = 0;
     int syncLighting_ = 0;
     std::array<uint32_t, 3> pickedColour_{};

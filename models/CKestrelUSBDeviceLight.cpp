@@ -11,7 +11,17 @@
 
 void CKestrelUSBDevice::StartLightThread()
 {
-    driver_.StartLightThread([this] { return RunLightTick(); }, LightThreadExitLine());
+    driver_.StartLightThread([this](int elapsedTicks) { return RunLightTick(elapsedTicks); },
+                             LightThreadExitLine());
+}
+
+void CKestrelUSBDevice::SetHostLighting(int state)
+{
+    const bool wasOn = driver_.HostLighting() != 0;
+    driver_.SetHostLighting(state);
+    // The light thread tells only of changes: the frame as it is goes out now.
+    if (state != 0 && !wasOn && driver_.IsCommandOpen())
+        StartEntryTimer(EntryTimer::kLightTick, kLightTickMs);
 }
 
 namespace {
@@ -131,30 +141,41 @@ void CKestrelUSBDevice::EffectGroupWave()
     LightEffects::Wave(driver_.StateLocked(), driver_.CountersLocked(), driver_.FrameLocked(), groups);
 }
 
-bool CKestrelUSBDevice::RunLightTick()
+int CKestrelUSBDevice::RunLightTick(int elapsedTicks)
 {
+    return driver_.RunTick(elapsedTicks, [this](int elapsed) { return StepLightModes(elapsed); });
+}
+
+int CKestrelUSBDevice::StepLightModes(int elapsedTicks)
+{
+    constexpr int kMaxTicks = 255;
     std::lock_guard guard(driver_.LightLock());
     int& ticks = driver_.TickCountLocked();
-    if (ticks < 255)
-        ++ticks;
+    ticks = std::min(ticks + std::max(elapsedTicks, 1), kMaxTicks);
     const LightInfoRecord& state = driver_.StateLocked();
     const std::span<const LightModeRow> modes = LightModes();
+    // The LED effect list counts its own ticks: it runs on every one.
     if (state.mode >= modes.size()) {
         LightFallback();
-        return false;
+        driver_.FrameFilled();
+        return 1;
     }
     const LightModeRow& row = modes[state.mode];
-    if (ticks < row.thresholds[std::min<size_t>(state.speed, row.thresholds.size() - 1)])
-        return false;
+    const int threshold = row.thresholds[std::min<size_t>(state.speed, row.thresholds.size() - 1)];
+    if (ticks < threshold)
+        return threshold - ticks;
     (this->*row.effect)();
+    driver_.FrameFilled();
     ticks = 0;
-    return row.steady;
+    return row.steady ? LightThread::kSteady : std::max(threshold, 1);
 }
 
 void CKestrelUSBDevice::LightFallback()
 {
     std::lock_guard guard(driver_.LightLock());
-    driver_.LightList().Play(driver_.StateLocked(), driver_.FrameLocked(), driver_.NowMs());
+    // With nothing in the list the class's own "off" shows.
+    if (!driver_.LightList().Play(driver_.StateLocked(), driver_.FrameLocked(), driver_.NowMs()))
+        EffectOff();
 }
 
 void CKestrelUSBDevice::EffectBreathing()
@@ -202,7 +223,7 @@ void CKestrelUSBDevice::EffectOff()
 
 void CKestrelUSBDevice::SendLightFrame()
 {
-    if (driver_.HostLighting() == 0)
+    if (driver_.HostLighting() == 0 || !driver_.FrameShowsState())
         return;
     const std::span<const LedColour> frame = driver_.CopyFrame();
     page_.Preview(frame, windowActive_ != 0);

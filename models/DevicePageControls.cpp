@@ -10,6 +10,9 @@
 
 namespace {
 
+// How an LED preview starts: white at full intensity.
+constexpr LedColour kStartLight{255, 255, 255, 255};
+
 ui::TabLayout* FindTabs(ui::Control* page, std::string_view name)
 {
     return dynamic_cast<ui::TabLayout*>(page->FindIf([name](ui::Control* c) { return c->GetName() == name; }));
@@ -19,7 +22,7 @@ ui::TabLayout* FindTabs(ui::Control* page, std::string_view name)
 
 void DevicePageControls::Bind(ui::Control* page)
 {
-    lastPainted_.clear();
+    lastPainted_.assign(lightControls_.size(), kStartLight);
     selectPanel_ = page->FindIf([page](ui::Control* c) {
         return c != page && (c->IsClass("SelectPanel") || c->GetName() == "SelectPanel");
     });
@@ -90,18 +93,18 @@ void DevicePageControls::ShowPage(ui::Control* page, int pageIndex, int kind)
 void DevicePageControls::Preview(std::span<const LedColour> frame, bool repaint)
 {
     const size_t count = std::min(frame.size(), previews_.size());
+    lastPainted_.resize(count, kStartLight);
     for (size_t i = 0; i < count; ++i) {
         LedPreviewControl* preview = previews_[i];
         if (!preview || !lightControls_[i]->IsVisible())
             continue;
         const LedColour& led = frame[i];
         preview->ShowLight((uint32_t{led.red} << 16) | (uint32_t{led.green} << 8) | led.blue, led.intensity, true);
-    }
-    // The light tick offers every frame; an unchanged one needs no repaint
-    // of the device picture.
-    const bool changed = !std::equal(frame.begin(), frame.end(), lastPainted_.begin(), lastPainted_.end());
-    if (repaint && changed && selectPanel_) {
-        selectPanel_->Invalidate();
-        lastPainted_.assign(frame.begin(), frame.end());
+        // Only an LED whose colour changed is repainted, never the whole
+        // device picture: a page without LED previews paints nothing.
+        if (repaint && !(led == lastPainted_[i])) {
+            lightControls_[i]->Invalidate();
+            lastPainted_[i] = led;
+        }
     }
 }

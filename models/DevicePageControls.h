@@ -33,8 +33,8 @@ public:
     void Bind(ui::Control* page);
     // Selects the sections of page index `page` (kind: the device kind code).
     void ShowPage(ui::Control* page, int pageIndex, int kind);
-    // Shows the frame in the visible LED previews; repaints the picture only
-    // when `repaint` and the frame differs from the one last repainted.
+    // Shows the frame in the visible LED previews; with `repaint`, repaints
+    // those whose colour differs from the one they were last painted with.
     void Preview(std::span<const LedColour> frame, bool repaint);
 
     ui::Control* SelectPanel() const { return selectPanel_; }

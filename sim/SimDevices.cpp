@@ -3,6 +3,25 @@
 #include "device/hid/HidPath.h"
 #include "sim/SimCatalogue.h"
 
+namespace {
+
+// Where the device information record keeps the firmware version.
+constexpr size_t kInfoVersionOffset = 2;
+
+uint16_t InfoVersion(const SimDeviceMemory& memory)
+{
+    const std::vector<uint8_t> bytes = memory.Get(SimRegion::Info, kInfoVersionOffset, 2);
+    return bytes.size() == 2 ? static_cast<uint16_t>(bytes[0] | bytes[1] << 8) : 0;
+}
+
+// The name both routes of a device share ("mouse" for "mouse-receiver").
+std::string DeviceName(std::string_view name)
+{
+    return std::string(name.substr(0, name.find("-receiver")));
+}
+
+} // namespace
+
 SimDevices::SimDevices(const std::string& stateFolder) : backend_(std::make_shared<SimHidBackend>())
 {
     if (!stateFolder.empty())
@@ -22,7 +41,7 @@ SimDevices::~SimDevices()
 std::shared_ptr<SimDeviceMemory> SimDevices::MemoryFor(std::string_view name)
 {
     // Both routes of a device reach the same memory.
-    const std::string device(name.substr(0, name.find("-receiver")));
+    const std::string device = DeviceName(name);
     auto& memory = memories_[device];
     if (!memory) {
         memory = device == "mouse" ? SimDeviceMemory::Mouse()
@@ -49,7 +68,10 @@ SimDevices::Product* SimDevices::Find(std::string_view name)
         product.headset->AttachInterface(owner);
         owner->SetHandler(product.headset);
     } else {
-        product.firmware = std::make_shared<SimFirmware>(MemoryFor(name), info->viaReceiver);
+        const std::shared_ptr<SimDeviceMemory> memory = MemoryFor(name);
+        for (auto& interface : product.interfaces)
+            interface->SetVersionNumber(InfoVersion(*memory));
+        product.firmware = std::make_shared<SimFirmware>(memory, info->viaReceiver);
         product.firmware->AttachInterface(owner);
         // Pulled by a fault from inside its own handler: only the backend's
         // lists change, nothing waits on the firmware.
@@ -128,4 +150,23 @@ std::string SimDevices::NotificationPath(std::string_view name)
     const HidAttributes attributes{info->vendorId, info->productId, 0};
     return HidPath::Build(std::string(SimHidBackend::kPrefix) + std::string(name), attributes,
                           SimCatalogue::kCommandInterface, 2, 4);
+}
+
+void SimDevices::SetVersionNumber(std::string_view name, uint16_t version)
+{
+    if (!SimCatalogue::Find(name) || SimCatalogue::Find(name)->kind == kKindHeadset)
+        return;
+    MemoryFor(name)->Set(SimRegion::Info, kInfoVersionOffset,
+                         {static_cast<uint8_t>(version), static_cast<uint8_t>(version >> 8)});
+    for (auto& [productName, product] : products_)
+        if (DeviceName(productName) == DeviceName(name))
+            for (auto& interface : product.interfaces)
+                interface->SetVersionNumber(version);
+}
+
+uint16_t SimDevices::VersionNumber(std::string_view name)
+{
+    if (!SimCatalogue::Find(name) || SimCatalogue::Find(name)->kind == kKindHeadset)
+        return 0;
+    return InfoVersion(*MemoryFor(name));
 }

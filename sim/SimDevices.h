@@ -36,6 +36,13 @@ public:
     // "mouse-receiver", then switched on or off), keyboard, mouse pad and headset.
     void PlugDemoSet(std::string_view mouse = "mouse", bool mouseOn = true);
 
+    // The firmware version a product reports as its interfaces' release
+    // number; it is kept in the device information record (bytes 2 and 3,
+    // little-endian), so both routes of a device and a --demo state folder
+    // share it. Interfaces plugged later report it too.
+    void SetVersionNumber(std::string_view name, uint16_t version);
+    uint16_t VersionNumber(std::string_view name);
+
     // The product's firmware or headset, plugged or not (created on first use).
     SimFirmware* Firmware(std::string_view name);
     SimHeadset& Headset();

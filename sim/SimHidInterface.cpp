@@ -9,6 +9,18 @@ SimHidInterface::SimHidInterface(std::string productName, HidAttributes attribut
     HidReportDescriptor::Parse(reportDescriptor.data(), reportDescriptor.size(), collections_);
 }
 
+HidAttributes SimHidInterface::Attributes() const
+{
+    std::lock_guard guard(lock_);
+    return attributes_;
+}
+
+void SimHidInterface::SetVersionNumber(uint16_t version)
+{
+    std::lock_guard guard(lock_);
+    attributes_.versionNumber = version;
+}
+
 void SimHidInterface::SetHandler(std::shared_ptr<SimReportHandler> handler)
 {
     std::lock_guard guard(lock_);

@@ -22,7 +22,10 @@ public:
                     std::vector<uint8_t> reportDescriptor);
 
     const std::string& ProductName() const { return productName_; }
-    const HidAttributes& Attributes() const { return attributes_; }
+    HidAttributes Attributes() const;
+    // The release number the interface reports from now on (a firmware
+    // update changes it).
+    void SetVersionNumber(uint16_t version);
     uint16_t InterfaceNumber() const { return interfaceNumber_; }
     // Empty when the descriptor does not parse.
     const std::vector<HidCollection>& Collections() const { return collections_; }
@@ -43,7 +46,7 @@ public:
 
 private:
     const std::string productName_;
-    const HidAttributes attributes_;
+    HidAttributes attributes_;
     const uint16_t interfaceNumber_;
     std::vector<HidCollection> collections_;
     mutable std::mutex lock_;

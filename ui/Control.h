@@ -146,6 +146,7 @@ public:
     const std::string& GetForeImage() const { return foreImage_; }
     void SetForeImage(std::string image);
     const std::string& GetNormalImage() const { return normalImage_; }
+    const std::string& GetDisabledImage() const { return disabledImage_; }
     void SetNormalImage(std::string image);
     uint32_t GetTextColor() const { return textColor_; }
     void SetTextColor(uint32_t argb);

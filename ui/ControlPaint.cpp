@@ -140,16 +140,19 @@ bool Control::DrawImage(Canvas& canvas, std::string_view imageText, const Rect& 
 bool Control::DrawImage(Canvas& canvas, const ImageDescription& description, const Rect& area, const ImageTint* tint)
 {
     ResourceManager& resources = ResourceManager::Instance();
-    // A program-described file keeps its absolute path as it is.
-    const std::string path =
-        description.file.starts_with('/') ? description.file : resources.ResolvePath(description.file);
-    auto image = resources.Images().Get(path);
-    if (!image)
+    // A program-described file (a picture the user chose) keeps its absolute
+    // path as it is and has no double-size companion; the skin's pictures
+    // have one.
+    const ScaledImage picture =
+        description.file.starts_with('/')
+            ? ScaledImage{resources.Images().Get(description.file), 1}
+            : resources.Images().GetForDpi(resources.ResolvePath(description.file), manager_ ? manager_->GetDpi() : 96);
+    if (!picture.image)
         return false;
-    ImageDescription scaled = description;
+    ImageDescription scaled = InPicturePixels(description, picture.pixelScale);
     if (scaled.dest)
         scaled.dest = Scale(*scaled.dest);
-    canvas.DrawImage(area, scaled, *image, tint);
+    canvas.DrawImage(area, scaled, *picture.image, tint);
     return true;
 }
 

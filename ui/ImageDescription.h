@@ -24,6 +24,22 @@ struct ImageDescription {
     bool operator==(const ImageDescription&) const = default;
 };
 
+// The description of a picture drawn from a file with `pixelScale` pixels
+// per skin pixel: the part of the picture and the nine-slice margins, which
+// the skin gives for the plain picture, in that file's pixels.
+inline ImageDescription InPicturePixels(ImageDescription description, int pixelScale)
+{
+    if (pixelScale == 1)
+        return description;
+    const auto scaled = [pixelScale](const Rect& r) {
+        return Rect{r.left * pixelScale, r.top * pixelScale, r.right * pixelScale, r.bottom * pixelScale};
+    };
+    if (description.source)
+        description.source = scaled(*description.source);
+    description.corner = scaled(description.corner);
+    return description;
+}
+
 // What the program adds when it draws an image: a tint colour with a strength.
 // White pixels take the colour; the strength (0..255) scales the alpha.
 struct ImageTint {

@@ -53,6 +53,8 @@ constexpr MessageId PowerStatusRead = 3329;
 constexpr MessageId WirelessOnline = 3331;    // wParam kind row, lParam 0 offline / 1 online
 // A device's notification thread hands each device event to the UI thread.
 constexpr MessageId DeviceNotification = 3340; // wParam kind row, lParam the event code
+// A device's light thread changed the frame: the UI thread runs the light tick.
+constexpr MessageId LightFrameChanged = 3341;  // wParam kind row
 } // namespace Msg
 
 namespace SysCommand {

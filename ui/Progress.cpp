@@ -68,19 +68,21 @@ void Progress::PaintForeImage(Canvas& canvas)
     const auto& parsed = resources.Images().Parse(foreImage_);
     if (!parsed)
         return;
-    auto image = resources.Images().Get(resources.ResolvePath(parsed->file));
-    if (!image)
+    const ScaledImage picture =
+        resources.Images().GetForDpi(resources.ResolvePath(parsed->file), GetManager() ? GetManager()->GetDpi() : 96);
+    if (!picture.image)
         return;
+    const LoadedImage& image = *picture.image;
     // Show the matching share of the picture in the filled part.
-    ImageDescription part = *parsed;
-    Rect source = parsed->source.value_or(Rect{0, 0, image->Width(), image->Height()});
+    ImageDescription part = InPicturePixels(*parsed, picture.pixelScale);
+    Rect source = part.source.value_or(Rect{0, 0, image.Width(), image.Height()});
     if (horizontal_ && pos_.Width() > 0)
         source.right = source.left + source.Width() * filled.Width() / pos_.Width();
     else if (!horizontal_ && pos_.Height() > 0)
         source.top = source.bottom - source.Height() * filled.Height() / pos_.Height();
     part.source = source;
     part.dest = Rect{filled.left - pos_.left, filled.top - pos_.top, filled.right - pos_.left, filled.bottom - pos_.top};
-    canvas.DrawImage(pos_, part, *image, nullptr);
+    canvas.DrawImage(pos_, part, image, nullptr);
 }
 
 bool Progress::SetAttribute(std::string_view name, std::string_view value)

@@ -13,6 +13,7 @@ namespace {
 
 // How long a second copy waits for the first to answer its activation.
 constexpr int kActivateTimeoutMs = 2000;
+constexpr int kClaimAttempts = 2;
 
 const char kIntrospection[] = R"(  <interface name="com.veltrane.Software">
     <method name="Activate"/>
@@ -43,25 +44,41 @@ DBusInstanceLink::~DBusInstanceLink()
 
 InstanceLink::Claim DBusInstanceLink::ClaimInstance()
 {
-    // The object is served before the name is taken, so a second copy that
-    // finds the name can always reach it.
-    serving_ = connection_.registerVirtualObject(DBusNames::kPath, this);
-    const auto reply = connection_.interface()->registerService(
-        DBusNames::kService, QDBusConnectionInterface::DontQueueService,
-        QDBusConnectionInterface::DontAllowReplacement);
-    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered)
-        return Claim::First;
+    // A copy that owned the name and ended while this one looked leaves the
+    // name free: one more try takes it.
+    for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
+        // The object is served before the name is taken, so a second copy
+        // that finds the name can always reach it.
+        serving_ = connection_.registerVirtualObject(DBusNames::kPath, this);
+        const auto reply = connection_.interface()->registerService(
+            DBusNames::kService, QDBusConnectionInterface::DontQueueService,
+            QDBusConnectionInterface::DontAllowReplacement);
+        if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered)
+            return Claim::First;
+        if (serving_) {
+            connection_.unregisterObject(DBusNames::kPath);
+            serving_ = false;
+        }
+        if (!reply.isValid())
+            Trace("the session bus refused the name %s: %s", DBusNames::kService, qPrintable(reply.error().message()));
 
-    if (serving_) {
-        connection_.unregisterObject(DBusNames::kPath);
-        serving_ = false;
-    }
-    const QDBusMessage activate = QDBusMessage::createMethodCall(
-        DBusNames::kService, DBusNames::kPath, DBusNames::kInterface, "Activate");
-    const QDBusMessage answer = connection_.call(activate, QDBus::Block, kActivateTimeoutMs);
-    if (answer.type() == QDBusMessage::ErrorMessage)
+        // Only a name that another process owns means another copy runs; a
+        // bus whose policy refuses the name says nothing about other copies.
+        const auto owner = connection_.interface()->serviceOwner(DBusNames::kService);
+        if (!owner.isValid() || owner.value().isEmpty() || owner.value() == connection_.baseService())
+            return Claim::Unavailable;
+        QDBusMessage activate =
+            QDBusMessage::createMethodCall(owner.value(), DBusNames::kPath, DBusNames::kInterface, "Activate");
+        activate.setAutoStartService(false);
+        const QDBusMessage answer = connection_.call(activate, QDBus::Block, kActivateTimeoutMs);
+        if (answer.type() != QDBusMessage::ErrorMessage)
+            return Claim::Second;
         Trace("activating the running copy failed: %s", qPrintable(answer.errorMessage()));
-    return Claim::Second;
+        // A copy that owns the name but does not answer still runs.
+        if (answer.errorName() != QDBusError::errorString(QDBusError::ServiceUnknown))
+            return Claim::Second;
+    }
+    return Claim::Unavailable;
 }
 
 void DBusInstanceLink::Broadcast(std::string_view messageName, int64_t wParam, int64_t lParam)

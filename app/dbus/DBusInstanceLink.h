@@ -21,7 +21,7 @@ public:
     ~DBusInstanceLink() override;
 
     // False when the bus cannot be reached; the program then falls back to
-    // the lock file.
+    // the lock file, as it does when the claim is Unavailable.
     bool IsConnected() const { return connection_.isConnected(); }
 
     Claim ClaimInstance() override;

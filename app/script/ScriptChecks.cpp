@@ -36,7 +36,19 @@ ScriptOutcome ScriptChecks::Check(const ScriptLine& line, const ui::Control& con
         return control.IsEnabled() ? ScriptOutcome::Fail(label + " is enabled") : ScriptOutcome{};
     case ScriptCondition::Text: {
         const std::string text = control.GetText();
-        return text == line.text ? ScriptOutcome{} : ScriptOutcome::Fail("the text of " + label + " is " + Quoted(text));
+        // A text from the language file also answers to its text id.
+        const bool held = text == line.text || (control.IsResourceText() && control.GetRawText() == line.text);
+        return held ? ScriptOutcome{} : ScriptOutcome::Fail("the text of " + label + " is " + Quoted(text));
+    }
+    case ScriptCondition::Tooltip: {
+        const std::string text = control.GetToolTip();
+        return text == line.text ? ScriptOutcome{}
+                                 : ScriptOutcome::Fail("the tooltip of " + label + " is " + Quoted(text));
+    }
+    case ScriptCondition::TooltipTitle: {
+        const std::string text = control.GetToolTipTitle();
+        return text == line.text ? ScriptOutcome{}
+                                 : ScriptOutcome::Fail("the tooltip title of " + label + " is " + Quoted(text));
     }
     case ScriptCondition::Value: {
         const auto* progress = dynamic_cast<const ui::Progress*>(&control);

@@ -17,9 +17,17 @@ bool ScriptControlLocator::IsShown(const ui::Control& control)
 
 std::vector<ui::Control*> ScriptControlLocator::AllNamed(const std::string& name) const
 {
-    std::vector<ui::WindowHandle> order{mainWindow_};
-    for (ui::WindowHandle handle : ui::WindowRegistry::Instance().AllWindows())
-        if (handle != mainWindow_)
+    // A modal window open over the others comes first (the newest first): it
+    // is where the user works while it is open.
+    const std::vector<ui::WindowHandle> all = ui::WindowRegistry::Instance().AllWindows();
+    std::vector<ui::WindowHandle> order;
+    for (auto handle = all.rbegin(); handle != all.rend(); ++handle)
+        if (const ui::WindowImplBase* window = ui::WindowRegistry::Instance().Find(*handle);
+            window && window->IsModal())
+            order.push_back(*handle);
+    order.push_back(mainWindow_);
+    for (ui::WindowHandle handle : all)
+        if (std::find(order.begin(), order.end(), handle) == order.end())
             order.push_back(handle);
     std::vector<ui::Control*> found;
     for (ui::WindowHandle handle : order) {
@@ -47,6 +55,17 @@ ScriptControlLocator::Match ScriptControlLocator::Find(const ScriptControlRef& r
         if (static_cast<size_t>(ref.ordinal) > named.size())
             return {nullptr, "there are only " + std::to_string(named.size()) + " controls named " + ref.name};
         return {named[static_cast<size_t>(ref.ordinal) - 1], {}};
+    }
+    // A modal window is what the user works in: the front-most one's
+    // controls come before those of the windows it holds disabled.
+    const std::vector<ui::WindowHandle> windows = ui::WindowRegistry::Instance().AllWindows();
+    for (auto handle = windows.rbegin(); handle != windows.rend(); ++handle) {
+        const ui::WindowImplBase* window = ui::WindowRegistry::Instance().Find(*handle);
+        if (!window || !window->IsModal())
+            continue;
+        for (ui::Control* control : named)
+            if (control->GetManager() == &window->GetPaintManager() && IsShown(*control))
+                return {control, {}};
     }
     for (ui::Control* control : named)
         if (IsShown(*control))

@@ -10,11 +10,13 @@ namespace ui {
 class Control;
 } // namespace ui
 
-// Finds the control a script line names in the program's windows: the main
-// window first, then the others in the order they were made, each tree in
-// layout order. Several controls may share a name (each page set has its
+// Finds the control a script line names in the program's windows: a modal
+// window open over the others first (the newest first), then the main
+// window, then the others in the order they were made, each tree in layout
+// order. Several controls may share a name (each page set has its
 // own "device_profile_combo"): "NAME#K" takes the K-th, plain NAME the first
-// one the user sees, or the first of all when none is seen. For the UI thread.
+// one the user sees in the front-most modal window, else the first one the
+// user sees, or the first of all when none is seen. For the UI thread.
 class ScriptControlLocator {
 public:
     explicit ScriptControlLocator(ui::WindowHandle mainWindow) : mainWindow_(mainWindow) {}

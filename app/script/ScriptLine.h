@@ -25,7 +25,7 @@ enum class ScriptCommand {
 };
 
 // What an expectation or a wait-for looks at.
-enum class ScriptCondition { Visible, Hidden, Enabled, Disabled, Text, Value, Selected, Item };
+enum class ScriptCondition { Visible, Hidden, Enabled, Disabled, Text, Value, Selected, Item, Tooltip, TooltipTitle };
 
 // A control by name: the K-th of that name in layout order when K > 0, else
 // the visible one (the first when none is).
@@ -54,8 +54,8 @@ struct ScriptLine {
     // wait: milliseconds; wait-for: its limit; value / expect-value: N;
     // item / expect-item: the row.
     int value = 0;
-    // text / expect-text / wait-for text: the text; screenshot and file: the
-    // path; answer: the answer word; menu: the item's name.
+    // text / expect-text / wait-for text / wait-text: the text; screenshot and
+    // file: the path; answer: the answer word; menu: the item's name.
     std::string text;
     bool cancel = false; // file cancel
     ScriptKeyStroke key;

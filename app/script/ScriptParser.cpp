@@ -23,10 +23,11 @@ struct CommandForm {
     std::string_view usage;
 };
 
-constexpr std::array<CommandForm, 22> kForms = {{
+constexpr std::array<CommandForm, 25> kForms = {{
     {"wait", ScriptCommand::Wait, ScriptCondition::Visible, "wait MS"},
     {"wait-for", ScriptCommand::WaitFor, ScriptCondition::Visible,
      "wait-for NAME visible|hidden|enabled|disabled [MS] or wait-for NAME text TEXT [MS]"},
+    {"wait-text", ScriptCommand::WaitFor, ScriptCondition::Text, "wait-text NAME TEXT MS"},
     {"click", ScriptCommand::Click, ScriptCondition::Visible, "click NAME"},
     {"select", ScriptCommand::Select, ScriptCondition::Visible, "select NAME"},
     {"unselect", ScriptCommand::Unselect, ScriptCondition::Visible, "unselect NAME"},
@@ -45,6 +46,8 @@ constexpr std::array<CommandForm, 22> kForms = {{
     {"expect-value", ScriptCommand::Expect, ScriptCondition::Value, "expect-value NAME N"},
     {"expect-selected", ScriptCommand::Expect, ScriptCondition::Selected, "expect-selected NAME"},
     {"expect-item", ScriptCommand::Expect, ScriptCondition::Item, "expect-item NAME INDEX"},
+    {"expect-tooltip", ScriptCommand::Expect, ScriptCondition::Tooltip, "expect-tooltip NAME TEXT"},
+    {"expect-tooltip-title", ScriptCommand::Expect, ScriptCondition::TooltipTitle, "expect-tooltip-title NAME TEXT"},
     {"screenshot", ScriptCommand::Screenshot, ScriptCondition::Visible, "screenshot FILE"},
     {"quit", ScriptCommand::Quit, ScriptCondition::Visible, "quit"},
 }};
@@ -168,6 +171,14 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
         return ms.has_value();
     }
     case ScriptCommand::WaitFor: {
+        if (form.condition == ScriptCondition::Text) {
+            if (args.size() != 3 || !control(0))
+                return false;
+            line.text = args[1].text;
+            const auto ms = Integer(args[2], 0);
+            line.value = ms.value_or(0);
+            return ms.has_value();
+        }
         if (args.size() < 2 || !control(0) || args[1].quoted)
             return false;
         size_t next = 2;
@@ -238,7 +249,8 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
         line.text = args[0].text;
         return true;
     case ScriptCommand::Expect:
-        if (form.condition == ScriptCondition::Text) {
+        if (form.condition == ScriptCondition::Text || form.condition == ScriptCondition::Tooltip ||
+            form.condition == ScriptCondition::TooltipTitle) {
             if (args.size() != 2 || !control(0))
                 return false;
             line.text = args[1].text;

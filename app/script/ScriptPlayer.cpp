@@ -8,6 +8,7 @@
 #include "ui/WindowImplBase.h"
 #include "ui/WindowRegistry.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -110,6 +111,15 @@ void ScriptPlayer::WaitForWindow(uint64_t since)
     After(kPollMs, [this, since] { WaitForWindow(since); });
 }
 
+void ScriptPlayer::MoveOnFromModal(size_t index)
+{
+    // Still performing: the line runs a nested loop, which runs this timer.
+    if (finished_ || std::find(performing_.begin(), performing_.end(), index) == performing_.end())
+        return;
+    movedOn_.push_back(index);
+    LineDone();
+}
+
 void ScriptPlayer::LineDone()
 {
     lineDone_ = true;
@@ -148,10 +158,22 @@ void ScriptPlayer::RunNextLine()
     default:
         break;
     }
+    // A line that opens a modal window (a click on "setbtn") returns only
+    // when the window has closed; the script goes on inside its loop.
+    const size_t index = next_ - 1;
+    performing_.push_back(index);
+    After(kPollMs, [this, index] { MoveOnFromModal(index); });
     const ScriptOutcome outcome = Perform(line);
+    performing_.pop_back();
+    const bool movedOn = std::erase(movedOn_, index) > 0;
     // A message box or dialog without an answer may have failed the run meanwhile.
     if (finished_)
         return;
+    if (movedOn) {
+        if (!outcome.ok)
+            Fail(&line, outcome.found);
+        return;
+    }
     if (!outcome.ok) {
         Fail(&line, outcome.found);
         return;

@@ -17,7 +17,9 @@
 // timer of the event loop of its own, so the loop never blocks (a wait is a
 // timer; a wait-for looks again every kPollMs until its limit). It answers
 // message boxes and file dialogs with the answers the script prepared; one
-// that appears without an answer fails the run. The first line that does
+// that appears without an answer fails the run. A line whose action opens a
+// modal window (and so runs its loop) counts as done once that loop runs:
+// the next lines play inside it. The first line that does
 // not hold ends the run; the end of the lines or "quit" ends it too, and the
 // player then asks the program to end.
 class ScriptPlayer : public ui::DialogAnswerer {
@@ -74,6 +76,7 @@ private:
     void PollMenu(const ScriptLine& line, uint64_t deadline);
     ScriptOutcome CheckNow(const ScriptLine& line);
     void LineDone();
+    void MoveOnFromModal(size_t index);
     void Fail(const ScriptLine* line, const std::string& found);
     void Finish();
     void StopTimers();
@@ -86,6 +89,10 @@ private:
     size_t next_ = 0;
     const ScriptLine* current_ = nullptr;
     bool lineDone_ = true;
+    // Lines whose action has not returned yet (innermost last), and those of
+    // them the script has gone on from because they opened a modal window.
+    std::vector<size_t> performing_;
+    std::vector<size_t> movedOn_;
     bool started_ = false;
     bool windowUp_ = false;
     bool finished_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -14,9 +15,14 @@ uint32_t SteadyMs()
             .count());
 }
 
+void SleepMs(uint32_t ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 } // namespace
 
-DeviceDriver::DeviceDriver() : clock_(SteadyMs) {}
+DeviceDriver::DeviceDriver() : clock_(SteadyMs), sleep_(SleepMs) {}
 
 DeviceDriver::~DeviceDriver()
 {
@@ -29,7 +35,7 @@ bool DeviceDriver::OpenCommandInterface(const DeviceIdentity& entry)
 {
     if (!channels_.OpenCommand(entry))
         return false;
-    commandInterface_ = entry;
+    identity_ = entry;
     frameSender_.Forget();
     return true;
 }
@@ -42,10 +48,18 @@ void DeviceDriver::CloseCommandInterface()
 bool DeviceDriver::SwitchCommandInterface(const DeviceIdentity& entry)
 {
     const bool opened = channels_.SwitchCommand(entry);
-    if (opened)
-        commandInterface_ = entry;
+    identity_ = entry;
     frameSender_.Forget();
     return opened;
+}
+
+uint16_t DeviceDriver::CommandVersionNumber()
+{
+    DeviceProtocol& channel = channels_.Command();
+    if (!channel.IsOpened())
+        return 0;
+    HidDevice& route = channel.ViaReceiver() ? channel.ReceiverInterface() : channel.DirectInterface();
+    return route.Attributes().versionNumber;
 }
 
 bool DeviceDriver::CommandLinkUp()
@@ -73,6 +87,8 @@ void DeviceDriver::SetLedCount(size_t count)
         std::lock_guard guard(lightLock_);
         frame_.assign(count, LedColour{});
         frameCopy_.assign(count, LedColour{});
+        notedFrame_.assign(count, LedColour{});
+        frameShowsState_ = false;
     }
     {
         std::lock_guard guard(ledRecordsLock_);
@@ -97,6 +113,7 @@ void DeviceDriver::SetLightState(const LightInfoRecord& record)
 {
     std::lock_guard guard(lightLock_);
     lightState_ = record;
+    lightStateLoaded_ = true;
     WakeLightThread();
 }
 
@@ -118,6 +135,7 @@ void DeviceDriver::SetLedColour(int index, uint32_t value)
     if (index < 0 || static_cast<size_t>(index) >= frame_.size())
         return;
     frame_[static_cast<size_t>(index)] = LedColour::Unpack(value);
+    FrameFilled();
     WakeLightThread();
 }
 
@@ -174,6 +192,8 @@ std::span<const LedColour> DeviceDriver::CopyFrame()
 
 void DeviceDriver::SendFrame(std::span<const LedColour> frame)
 {
+    if (!frameShowsState_)
+        return;
     frameSender_.Encode(frame);
     if (IsCommandOpen() && !ViaReceiver())
         frameSender_.Send(channels_.Command(), NowMs());
@@ -184,7 +204,36 @@ void DeviceDriver::SendFrame(std::span<const LedColour> frame)
 void DeviceDriver::StartLightThread(LightThread::TickHandler tick, std::string exitLine)
 {
     StopLightThread();
+    {
+        std::lock_guard guard(lightLock_);
+        tickCount_ = 0;
+    }
     lightThread_.Start(channels_.SharedCommand(), std::move(tick), lightWake_, std::move(exitLine));
+}
+
+int DeviceDriver::RunTick(int elapsedTicks, const LightThread::TickHandler& step)
+{
+    // An all-zero state is nobody's lighting: wait until it is loaded.
+    if (!lightStateLoaded_)
+        return LightThread::kSteady;
+    const int next = step(elapsedTicks);
+    NoteFrame();
+    return next;
+}
+
+void DeviceDriver::NoteFrame()
+{
+    {
+        std::lock_guard guard(lightLock_);
+        if (std::equal(frame_.begin(), frame_.end(), notedFrame_.begin(), notedFrame_.end()))
+            return;
+        std::copy(frame_.begin(), frame_.end(), notedFrame_.begin());
+    }
+    ++frameChanges_;
+    // While the lighting is released nothing is shown: switching it on sends
+    // the frame as it is then.
+    if (hostLighting_ != 0 && frameListener_ && !frameChangePending_.exchange(true) && !frameListener_())
+        frameChangePending_ = false;
 }
 
 void DeviceDriver::StopLightThread()

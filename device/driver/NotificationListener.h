@@ -14,8 +14,9 @@
 class NotificationListener {
 public:
     static constexpr int kStopTimeoutMs = 500;
-    // A failed read (device gone, interface closed) is retried after this,
-    // so a dead interface does not keep the thread busy.
+    // A closed interface or a failed read (device gone) is looked at again
+    // after this rather than after a millisecond: a dead interface would
+    // otherwise keep the thread spinning a thousand times a second.
     static constexpr int kRetryMs = 100;
 
     // Runs inside the device's gate, on the listener's thread.

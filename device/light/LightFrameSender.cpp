@@ -23,7 +23,8 @@ LightFrameSender::Outcome LightFrameSender::Send(DeviceProtocol& channel, uint32
             return Outcome::Paused;
         paused_ = false;
     }
-    if (haveShown_ && shownLength_ == length_ && std::memcmp(shown_.data(), buffer_.data(), length_) == 0)
+    if (haveShown_ && shownLength_ == length_ && std::memcmp(shown_.data(), buffer_.data(), length_) == 0 &&
+        nowMs - shownAtMs_ < kKeepAliveMs)
         return Outcome::Unchanged;
     size_t dropped = 0;
     if (channel.StreamLightFrame(buffer_.data(), length_, &dropped) != kResultOk) {
@@ -39,7 +40,20 @@ LightFrameSender::Outcome LightFrameSender::Send(DeviceProtocol& channel, uint32
     shown_ = buffer_;
     shownLength_ = length_;
     haveShown_ = true;
+    shownAtMs_ = nowMs;
     return Outcome::Sent;
+}
+
+uint32_t LightFrameSender::NextDueMs(uint32_t nowMs) const
+{
+    if (paused_) {
+        const uint32_t since = nowMs - pausedSinceMs_;
+        return since < kFailurePauseMs ? kFailurePauseMs - since : 0;
+    }
+    if (!haveShown_)
+        return 0;
+    const uint32_t since = nowMs - shownAtMs_;
+    return since < kKeepAliveMs ? kKeepAliveMs - since : 0;
 }
 
 void LightFrameSender::Forget()

@@ -9,17 +9,20 @@
 #include <span>
 
 // Turns a device's LED frame into light frame packets (command 0x12) and
-// sends them, as the light tick asks every few milliseconds. The device keeps
-// showing the last frame it took, so a frame equal to that one is not sent
-// again: an idle static colour costs no USB traffic. After a failed send
-// nothing is sent for kFailurePauseMs; the frame goes out again after that
-// even when it has not changed. Never allocates.
+// sends them, as the light tick asks. The device keeps showing the last frame
+// it took, so a frame equal to that one goes out again only as a keep-alive,
+// kKeepAliveMs after the last send: a device that falls back to its own
+// lighting when host frames stop keeps the host's, at the cost of one small
+// report a second. After a failed send nothing is sent for kFailurePauseMs;
+// the frame goes out again after that even when it has not changed. Never
+// allocates.
 class LightFrameSender {
 public:
     static constexpr size_t kBufferSize = 512;
     // Three bytes per LED; LEDs past this many have no room and are not sent.
     static constexpr size_t kMaxLeds = kBufferSize / 3;
     static constexpr uint32_t kFailurePauseMs = 200;
+    static constexpr uint32_t kKeepAliveMs = 1000;
 
     enum class Outcome { Sent, Unchanged, Paused, Dropped, Failed };
 
@@ -30,10 +33,13 @@ public:
     size_t Length() const { return length_; }
 
     // Sends the encoded frame on the channel's direct route unless it is what
-    // the device already shows or a failure is less than the pause ago.
-    // Dropped: a command was in progress and some packets gave way (sent
-    // again on the next call).
+    // the device already shows (and its keep-alive is not due) or a failure
+    // is less than the pause ago. Dropped: a command was in progress and some
+    // packets gave way (sent again on the next call).
     Outcome Send(DeviceProtocol& channel, uint32_t nowMs);
+    // Milliseconds until Send sends an unchanged frame again (its keep-alive
+    // or the retry after a failure); 0: it sends whatever comes next.
+    uint32_t NextDueMs(uint32_t nowMs) const;
     // The device may have lost what it showed (interface reopened, route
     // changed, host lighting switched): the next frame goes out whatever it is.
     void Forget();
@@ -44,6 +50,7 @@ private:
     size_t length_ = 0;
     size_t shownLength_ = 0;
     bool haveShown_ = false;
+    uint32_t shownAtMs_ = 0;
     bool paused_ = false;
     uint32_t pausedSinceMs_ = 0;
 };

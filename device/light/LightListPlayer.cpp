@@ -48,17 +48,15 @@ RgbColour LightListPlayer::EntryColour(const LightEffectStep& entry) const
     return {entry.red, entry.green, entry.blue};
 }
 
-void LightListPlayer::Play(const LightInfoRecord& state, std::span<LedColour> frame, uint32_t nowMs)
+bool LightListPlayer::Play(const LightInfoRecord& state, std::span<LedColour> frame, uint32_t nowMs)
 {
     LightEffectStep entry;
     {
         std::lock_guard guard(lock_);
         if (index_ >= list_.size())
             index_ = 0;
-        if (list_.empty()) {
-            LightEffects::Off(frame);
-            return;
-        }
+        if (list_.empty())
+            return false;
         entry = list_[index_];
         if (!entryStarted_) {
             entryStarted_ = true;
@@ -100,6 +98,7 @@ void LightListPlayer::Play(const LightInfoRecord& state, std::span<LedColour> fr
     if (ticks_ == 255)
         ticks_ = 0;
     AdvanceWhenDue(entry, nowMs);
+    return true;
 }
 
 void LightListPlayer::Breathe(const LightEffectStep& entry, std::span<LedColour> frame)

@@ -22,8 +22,10 @@ public:
     size_t EntryIndex() const;
 
     // One tick: fills the frame for the current entry. The blink period comes
-    // from the light state's speed, as the blink effect's does.
-    void Play(const LightInfoRecord& state, std::span<LedColour> frame, uint32_t nowMs);
+    // from the light state's speed, as the blink effect's does. False, with
+    // the frame untouched, when the list is empty: the device then shows its
+    // own "off".
+    bool Play(const LightInfoRecord& state, std::span<LedColour> frame, uint32_t nowMs);
 
 private:
     void Breathe(const LightEffectStep& entry, std::span<LedColour> frame);

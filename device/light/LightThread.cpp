@@ -11,36 +11,52 @@ bool LightThread::Start(std::shared_ptr<DeviceProtocol> commandChannel, TickHand
         [channel = std::move(commandChannel), tick = std::move(tick), wake = std::move(wake),
          exitLine = std::move(exitLine)](const StopEvent& stop, ThreadGate& gate) {
             using Clock = std::chrono::steady_clock;
-            Clock::time_point next = Clock::now() + kTick;
+            // The tick the last call ran at, and the ticks until the next.
+            Clock::time_point last = Clock::now();
+            int waitTicks = 1;
             for (;;) {
                 if (!channel->IsOpened()) {
                     if (stop.WaitFor(kClosedWait))
                         break;
-                    next = Clock::now() + kTick;
+                    last = Clock::now();
+                    waitTicks = 1;
                     continue;
                 }
-                if (stop.WaitFor(std::max(next - Clock::now(), Clock::duration::zero())))
-                    break;
-                // A late wake-up counts as one tick; the ticks it missed are
-                // not made up in a burst.
-                next += kTick;
-                if (const Clock::time_point now = Clock::now(); next < now)
-                    next = now + kTick;
+                int elapsed = 1;
+                if (waitTicks == kSteady) {
+                    if (stop.WaitWith(wake->Fd(), std::chrono::nanoseconds(-1)) == StopEvent::Wake::Stopped)
+                        break;
+                    last = Clock::now();
+                } else {
+                    const Clock::time_point due = last + waitTicks * kTick;
+                    const StopEvent::Wake woke =
+                        stop.WaitWith(wake->Fd(), std::max(due - Clock::now(), Clock::duration::zero()));
+                    if (woke == StopEvent::Wake::Stopped)
+                        break;
+                    elapsed = waitTicks;
+                    if (woke == StopEvent::Wake::Ready) {
+                        // A change: taken at the next tick after it came.
+                        const auto since = Clock::now() - last;
+                        elapsed = std::clamp(static_cast<int>(since / kTick) + 1, 1, waitTicks);
+                        if (stop.WaitFor(std::max(last + elapsed * kTick - Clock::now(), Clock::duration::zero())))
+                            break;
+                    }
+                    last += elapsed * kTick;
+                    // A late wake-up counts as the ticks asked for; the ticks
+                    // it missed are not made up in a burst.
+                    if (const Clock::time_point now = Clock::now(); now - last > kTick)
+                        last = now;
+                }
                 // Cleared before the step, so a change made while it runs
                 // still wakes the wait after it.
                 wake->Reset();
-                bool steady = false;
-                {
-                    const ThreadGate::Pass pass = gate.Enter();
-                    if (!pass)
-                        return;
-                    steady = tick();
-                }
-                if (steady && wake->Fd() >= 0) {
-                    if (stop.WaitWith(wake->Fd(), std::chrono::nanoseconds(-1)) == StopEvent::Wake::Stopped)
-                        break;
-                    next = Clock::now();
-                }
+                const ThreadGate::Pass pass = gate.Enter();
+                if (!pass)
+                    return;
+                waitTicks = tick(elapsed);
+                // Without a wake descriptor a steady frame is looked at every tick.
+                if (waitTicks == kSteady && wake->Fd() < 0)
+                    waitTicks = 1;
             }
             Trace("%s", exitLine.c_str());
         },

@@ -8,10 +8,13 @@
 #include <memory>
 #include <string>
 
-// The light thread of a device object: once per tick it lets the device run
-// one step of its light modes, while the command channel is open. When the
-// step says the frame is steady (a static colour: nothing changes until the
-// light state does) the thread sleeps until the device wakes it.
+// The light thread of a device object: it lets the device run its light
+// modes tick by tick while the command channel is open. Each call says how
+// many ticks pass before the next one can change anything (a breath at a
+// slow speed steps every eighth tick), and the thread sleeps that long in one
+// wait; when the frame is steady (a static colour: nothing changes until the
+// light state does) it sleeps until the device wakes it. A wake-up in the
+// middle of a wait (the light state changed) is taken at the next tick.
 //
 // The effect speeds are counted in ticks of 1/64 s: on the platform the
 // product was made for, its 1 ms wait returned at the system timer's
@@ -25,9 +28,12 @@ public:
     static constexpr std::chrono::milliseconds kClosedWait{100};
     static constexpr int kStopTimeoutMs = 1000;
 
-    // Runs inside the device's gate, on the light thread; true when the
-    // frame stays as it is until `wake` is set.
-    using TickHandler = std::function<bool()>;
+    // Runs inside the device's gate, on the light thread, with the ticks
+    // that passed since its last call (at least 1); answers the ticks until
+    // it has something to do again, or kSteady when the frame stays as it is
+    // until `wake` is set.
+    using TickHandler = std::function<int(int elapsedTicks)>;
+    static constexpr int kSteady = 0;
 
     // Stops a running thread first. `exitLine` is traced when the thread
     // sees its stop.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lighting/DpiColourTarget.h"
 #include "models/CKestrelUSBDevice.h"
 #include "models/mouse/MouseDeviceInfo.h"
 #include "models/mouse/MousePageControls.h"
@@ -23,7 +24,7 @@ class LedPreviewControl;
 // Every device sequence runs on the UI thread and returns 0 without sending
 // anything while the command channel is closed or, through the receiver,
 // while the mouse does not answer the link check.
-class CKestrelMouseDevice : public CKestrelUSBDevice {
+class CKestrelMouseDevice : public CKestrelUSBDevice, public DpiColourTarget {
 public:
     static constexpr int kPageButtons = 11;
     static constexpr int kNoDeviceKey = 170;
@@ -89,7 +90,7 @@ public:
     void SetDpiValue(int stage, int steps);
     int GetDpiSliderValue(int stage) const;
     int GetDpiEditValue(int stage) const;
-    uint32_t GetDpiColour(int stage) const;
+    uint32_t GetDpiColour(int stage) const override;
     void SetDpiColour(int stage, uint32_t colour);
     // The stage whose colour the swatches below the stages set (-1: none,
     // the swatches hidden).
@@ -118,7 +119,7 @@ public:
     void ChangeDpiStageEnabled(int stage);
     void ChangeDpiStageSelected(int stage);
     void ChangeDpiValue(int stage, int steps);
-    void ChangeDpiColour(int stage, uint32_t colour);
+    void ChangeDpiColour(int stage, uint32_t colour) override;
     void ChangeReportRate(int index);
     void ChangeSystemSettings();
 

@@ -56,6 +56,38 @@ TEST(DBusInstanceLink, SecondCopyFindsTheFirstAndShowsIt)
     EXPECT_EQ(second, InstanceLink::Claim::Second);
 }
 
+TEST(DBusInstanceLink, ABusThatRefusesTheNameSettlesNothing)
+{
+    PrivateBus bus(PrivateBus::Policy{DBusNames::kService});
+    int argc = 1;
+    char arg0[] = "test";
+    char* argv[] = {arg0, nullptr};
+    QCoreApplication app(argc, argv);
+
+    // Neither copy may own the name: both hear that the bus cannot tell,
+    // and neither takes the other for a running copy.
+    DBusInstanceLink first(QDBusConnection::connectToBus(QString::fromStdString(bus.address()), "first"));
+    ASSERT_TRUE(first.IsConnected());
+    EXPECT_EQ(first.ClaimInstance(), InstanceLink::Claim::Unavailable);
+    DBusInstanceLink second(QDBusConnection::connectToBus(QString::fromStdString(bus.address()), "second"));
+    EXPECT_EQ(second.ClaimInstance(), InstanceLink::Claim::Unavailable);
+}
+
+TEST(DBusInstanceLink, ANameOwnedByAnotherProcessIsARunningCopyEvenWhenItDoesNotAnswer)
+{
+    BusFixture fixture;
+    // A copy that hangs: it owns the name but serves nothing.
+    QDBusConnection hung = fixture.Connect("hung");
+    ASSERT_TRUE(hung.registerService(DBusNames::kService));
+    DBusInstanceLink link(fixture.Connect("second"));
+    EXPECT_EQ(link.ClaimInstance(), InstanceLink::Claim::Second);
+
+    // Once it is gone the name is free again.
+    ASSERT_TRUE(hung.unregisterService(DBusNames::kService));
+    DBusInstanceLink next(fixture.Connect("third"));
+    EXPECT_EQ(next.ClaimInstance(), InstanceLink::Claim::First);
+}
+
 TEST(DBusInstanceLink, AcceptedMessagesReachTheWindowAndOthersAreRefused)
 {
     BusFixture fixture;

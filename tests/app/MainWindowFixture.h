@@ -21,6 +21,7 @@
 #include "ui/ResourceManager.h"
 #include "ui/WindowRegistry.h"
 
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>

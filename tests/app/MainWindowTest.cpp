@@ -6,6 +6,7 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/CaseName.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/Combo.h"
 #include "ui/ListLabelElement.h"
 #include "ui/MenuWindow.h"
@@ -15,6 +16,29 @@ namespace {
 
 using apptest::CountingDevice;
 using apptest::MainWindowFixture;
+
+// With the mouse and the keyboard plugged: both entries shown, the mouse's
+// selected.
+class TwoDevices : public MainWindowFixture {
+protected:
+    void OpenWithBoth()
+    {
+        devices.Plug("mouse");
+        devices.Plug("keyboard");
+        Open();
+        ASSERT_TRUE(WaitForEntry(0));
+        ASSERT_TRUE(WaitForEntry(1));
+        Select(0);
+        ASSERT_EQ(window->CurrentDevice(), Mouse());
+    }
+    void Select(size_t entry)
+    {
+        window->GetPaintManager().ClickControl(
+            window->GetPaintManager().FindSubControlByName(window->SelectorEntries().at(entry), "device_select"));
+        Loop().RunPending();
+    }
+    auto* Keyboard() { return static_cast<apptest::CountingDeviceOf<CKestrelUSBDevice>*>(window->Keyboards().at(0)); }
+};
 
 TEST_F(MainWindowFixture, FirstPaintHidesTheWindowUntilTheActivationMessage)
 {
@@ -44,6 +68,7 @@ TEST_F(MainWindowFixture, FirstScanWithNoDeviceShowsTheEmptyState)
     OpenAndWaitForScan();
     EXPECT_TRUE(window->Workers().IsRunning(WorkerSlots::kDetectionSlot));
     EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+    EXPECT_FALSE(Find("device_switch")->IsVisible()) << "no device page shows through the empty state";
     EXPECT_EQ(window->CountPresent(), std::make_pair(-1, 0));
     EXPECT_EQ(window->CurrentDevice(), nullptr);
 }
@@ -61,6 +86,7 @@ TEST_F(MainWindowFixture, ArrivalWhileInTheTrayShowsAndRaisesTheWindow)
     EXPECT_TRUE(window->IsVisible());
     EXPECT_TRUE(Host().IsTopMost()) << "raised in front of the other windows";
     EXPECT_FALSE(Find("No_device_Link")->IsVisible());
+    EXPECT_TRUE(Find("device_switch")->IsVisible());
     EXPECT_EQ(window->CurrentDevice(), Mouse());
     EXPECT_TRUE(Mouse()->Driver().IsCommandOpen());
     EXPECT_EQ(Mouse()->StatusPollingSuspended(), 0);
@@ -78,6 +104,10 @@ TEST_F(MainWindowFixture, ArrivalWhileInTheTrayShowsAndRaisesTheWindow)
     ASSERT_TRUE(Loop().WaitUntil([&] { return window->CountPresent().second == 1; }));
     EXPECT_EQ(window->CurrentDevice(), window->Keyboards().at(0));
     EXPECT_FALSE(Mouse()->Driver().IsCommandOpen());
+    devices.Unplug("keyboard");
+    ASSERT_TRUE(Loop().WaitUntil([&] { return window->CountPresent().second == 0; }));
+    EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+    EXPECT_FALSE(Find("device_switch")->IsVisible());
 }
 
 TEST_F(MainWindowFixture, ClosingStopsEveryDeviceThreadBeforeAnyControlGoes)
@@ -120,6 +150,37 @@ TEST_F(MainWindowFixture, MouseThroughItsReceiverAppearsOnlyWhileSwitchedOn)
     Loop().AdvanceBy(2000);
     EXPECT_FALSE(entry->IsOwnVisible()) << "the link watch hides it again";
     EXPECT_EQ(window->CurrentDevice(), nullptr);
+}
+
+TEST_F(MainWindowFixture, OneMouseOnItsCableAndItsReceiverKeepsOneEntryAndItsObject)
+{
+    devices.Plug("mouse-receiver");
+    OpenAndWaitForScan();
+    CountingDevice* mouse = Mouse();
+    ASSERT_TRUE(Loop().WaitUntil([&] { return mouse->Driver().IsCommandOpen(); }));
+    Loop().AdvanceBy(500); // the connect timer finds the mouse switched on
+    ASSERT_TRUE(window->SelectorEntries().at(0)->IsOwnVisible());
+    EXPECT_EQ(mouse->Kind(), kKindMouseReceiver) << "reached through its receiver";
+    ASSERT_TRUE(mouse->Driver().IsNotificationOpen(true));
+
+    devices.Plug("mouse");
+    ASSERT_TRUE(Loop().WaitUntil([&] { return mouse->Kind() == kKindMouse; }));
+    EXPECT_FALSE(mouse->Driver().ViaReceiver());
+    EXPECT_EQ(window->Mice().size(), 1u);
+    EXPECT_EQ(window->CountPresent(), std::make_pair(0, 1));
+    ASSERT_TRUE(Loop().WaitUntil([&] { return mouse->Driver().IsNotificationOpen(false); }));
+
+    // The cable pulled: back on the receiver, the same object and entry.
+    devices.Unplug("mouse");
+    ASSERT_TRUE(Loop().WaitUntil([&] { return mouse->Kind() == kKindMouseReceiver; }));
+    EXPECT_TRUE(mouse->Driver().IsCommandOpen());
+    EXPECT_EQ(window->CurrentDevice(), mouse);
+
+    // The receiver pulled too: its removal finds the object by its identity.
+    devices.Unplug("mouse-receiver");
+    ASSERT_TRUE(Loop().WaitUntil([&] { return !mouse->Driver().IsCommandOpen(); }));
+    ASSERT_TRUE(Loop().WaitUntil([&] { return !mouse->Driver().IsNotificationOpen(true); }));
+    EXPECT_EQ(window->CountPresent(), std::make_pair(-1, 0));
 }
 
 TEST_F(MainWindowFixture, ProfileChoicesWithin400MsApplyOnlyTheLast)
@@ -233,6 +294,40 @@ TEST_F(MainWindowFixture, GameRestoreAfterStartAndKillReturnsToTheSavedMode)
     EXPECT_EQ(mouse.Driver().LightState().mode, 5) << "each message restarts the wait";
     Loop().AdvanceBy(1);
     EXPECT_EQ(mouse.Driver().LightState().mode, 2);
+}
+
+TEST_F(TwoDevices, GameLightingReturnsToTheDeviceItWasShownOnAfterTheSelectionChanged)
+{
+    OpenWithBoth();
+    Loop().AdvanceBy(1000); // both connected: their profiles are loaded
+    CountingDevice& mouse = *Mouse();
+    auto& keyboard = *Keyboard();
+    LightInfoRecord mouseStart;
+    mouseStart.mode = 3;
+    mouse.SetLightState(mouseStart);
+    // The keyboard's saved byte is stale: no game lighting was taken from it.
+    LightInfoRecord keyboardStart;
+    keyboardStart.mode = 2;
+    keyboardStart.savedMode = 9;
+    keyboard.SetLightState(keyboardStart);
+
+    Post(ids.gameEvents[0], 0, 6);
+    ASSERT_EQ(mouse.Driver().LightState().mode, 6);
+    Select(1);
+    ASSERT_EQ(window->CurrentDevice(), &keyboard);
+
+    Loop().AdvanceBy(CMainWnd::kGameLightingMs);
+    EXPECT_EQ(mouse.Driver().LightState().mode, 3) << "the mouse gets its own mode back";
+    EXPECT_EQ(mouse.profileRecords, 2);
+    EXPECT_EQ(keyboard.Driver().LightState(), keyboardStart) << "the keyboard showed no game lighting";
+    EXPECT_EQ(keyboard.profileRecords, 0);
+
+    // With nothing lit by a game since, the current device re-applies its own.
+    Post(ids.gameEvents[1], 3, 0);
+    Loop().AdvanceBy(CMainWnd::kGameLightingMs);
+    EXPECT_EQ(keyboard.Driver().LightState(), keyboardStart);
+    EXPECT_EQ(keyboard.profileRecords, 1);
+    EXPECT_EQ(mouse.profileRecords, 2);
 }
 
 struct LightControlCase {
@@ -421,6 +516,171 @@ TEST_F(MainWindowFixture, RememberedLanguageAndItsFontsApplyAtStart)
     window->ApplyLanguage(70);
     EXPECT_EQ(Find("nodevice_ok_btn")->GetText(), "确定");
     EXPECT_EQ(SettingsStore().ReadInt(LanguageConfig::kSettingName), 2052);
+}
+
+// A child window (settings, about, ...) as its opener registers it.
+class ChildWindow : public uitest::TestWindow {
+public:
+    ChildWindow() : TestWindow("XML\\CustomControlXML\\MpDevicePower.xml") {}
+    bool Received(ui::MessageId id, ui::WParam wParam, ui::LParam lParam) const
+    {
+        return std::any_of(messages.begin(), messages.end(), [&](const Message& m) {
+            return m.id == id && m.wParam == wParam && m.lParam == lParam;
+        });
+    }
+};
+
+TEST_F(MainWindowFixture, MessagesForTheWindowItselfAndItsChildWindows)
+{
+    ScopedEnv all("LC_ALL", "C"); // the first run starts in English
+    Open(false);
+    ChildWindow settings;
+    ChildWindow about;
+    ASSERT_TRUE(settings.Open());
+    ASSERT_TRUE(about.Open());
+    window->SetChildWindow(CMainWnd::ChildWindow::Settings, settings.GetHandle());
+    window->SetChildWindow(CMainWnd::ChildWindow::About, about.GetHandle());
+
+    Post(ui::Msg::ShowProgress, 0, 0);
+    EXPECT_TRUE(Find("setting_progress")->IsVisible());
+
+    Find("setbtn")->SetForeImage("common/window/light.png");
+    Post(ui::Msg::ClearUpdateBadge, 0, 0);
+    EXPECT_EQ(Find("setbtn")->GetForeImage(), "");
+
+    // The firmware update tool's progress goes on to the settings window only.
+    Post(ids.updateProgress, 7, 42);
+    EXPECT_TRUE(settings.Received(ids.updateProgress, 7, 42));
+    EXPECT_FALSE(about.Received(ids.updateProgress, 7, 42));
+
+    // The settings window's language choice: the texts of the window and of
+    // the device pages change, the choice is remembered and passed on.
+    ASSERT_EQ(Find("nodevice_ok_btn")->GetText(), "OK");
+    Post(ui::Msg::LanguageChanged, 0, 0);
+    EXPECT_EQ(window->LanguageIndex(), 0);
+    EXPECT_EQ(Find("nodevice_ok_btn")->GetText(), "确定");
+    EXPECT_EQ(window->GetPaintManager().FindSubControlByName(Mouse(), "mouse_page_title")->GetText(), "鼠标");
+    EXPECT_EQ(SettingsStore().ReadInt(LanguageConfig::kSettingName), 2052);
+    EXPECT_TRUE(settings.Received(ui::Msg::LanguageChanged, 0, 0));
+    EXPECT_TRUE(about.Received(ui::Msg::LanguageChanged, 0, 0));
+
+    // Closing to the tray closes the child windows.
+    window->ShowWindow(true);
+    window->GetPaintManager().ClickControl(Find("closebtn"));
+    Loop().RunPending();
+    EXPECT_TRUE(settings.IsDestroyed());
+    EXPECT_TRUE(about.IsDestroyed());
+    // A closed child's handle no longer reaches anything.
+    Post(ids.updateProgress, 8, 0);
+    EXPECT_FALSE(settings.Received(ids.updateProgress, 8, 0));
+}
+
+TEST_F(MainWindowFixture, ActivationAndThePointerReachTheDevices)
+{
+    Open(false);
+    const auto active = [&](int flag) {
+        return Mouse()->WindowActive() == flag && window->Keyboards().at(0)->WindowActive() == flag;
+    };
+    Post(ui::Msg::Activate, 1, 0);
+    EXPECT_TRUE(active(1));
+    Post(ui::Msg::Activate, 0, 0);
+    EXPECT_TRUE(active(0));
+    Post(ui::Msg::MouseHover, 0, 0);
+    EXPECT_TRUE(active(1));
+    Post(ui::Msg::MouseLeave, 0, 0);
+    EXPECT_TRUE(active(0));
+    // Asleep too.
+    Post(ui::Msg::PowerBroadcast, ui::Power::Suspend, 0);
+    Post(ui::Msg::Activate, 1, 0);
+    EXPECT_TRUE(active(1));
+}
+
+TEST_F(MainWindowFixture, WindowButtonsMinimiseMaximiseRestoreAndDismiss)
+{
+    OpenAndWaitForScan();
+    const auto click = [&](const char* name) {
+        ui::Control* button = Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        // The skin hides the buttons a fixed-size window does not offer.
+        button->SetVisible(true);
+        ASSERT_TRUE(window->GetPaintManager().ClickControl(button)) << name;
+        Loop().RunPending();
+    };
+    click("minbtn");
+    EXPECT_TRUE(Host().IsMinimized());
+    EXPECT_FALSE(window->IsVisible());
+    Post(ui::Msg::SysCommand, ui::SysCommand::Restore, 0);
+    click("maxbtn");
+    EXPECT_TRUE(Host().IsMaximized());
+    click("restorebtn");
+    EXPECT_FALSE(Host().IsMaximized());
+    EXPECT_FALSE(Host().IsMinimized());
+    EXPECT_TRUE(window->IsVisible());
+
+    // "OK" on the empty state hides the window; the program keeps running.
+    click("nodevice_ok_btn");
+    EXPECT_FALSE(window->IsVisible());
+    EXPECT_FALSE(window->IsDestroyed());
+}
+
+TEST_F(MainWindowFixture, SecondCopyRestoresAMinimisedWindow)
+{
+    OpenAndWaitForScan();
+    Host().Minimize();
+    ASSERT_FALSE(window->IsVisible());
+    Post(ids.activateInstance, 0, 1);
+    EXPECT_FALSE(Host().IsMinimized());
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_TRUE(Host().IsTopMost());
+}
+
+TEST_F(TwoDevices, WirelessOnlineMessagesShowAndHideTheEntries)
+{
+    OpenWithBoth();
+    auto* keyboard = Keyboard();
+    const auto visible = [&](size_t entry) { return window->SelectorEntries().at(entry)->IsOwnVisible(); };
+
+    // The mouse (kind row 0) goes offline: the keyboard takes the selection.
+    Post(ui::Msg::WirelessOnline, 0, 0);
+    EXPECT_FALSE(visible(0));
+    EXPECT_EQ(window->CurrentDevice(), keyboard);
+    // Back online it shows without taking the selection.
+    Post(ui::Msg::WirelessOnline, 0, 1);
+    EXPECT_TRUE(visible(0));
+    EXPECT_EQ(window->CurrentDevice(), keyboard);
+
+    Post(ui::Msg::WirelessOnline, 1, 0);
+    Post(ui::Msg::WirelessOnline, 0, 0);
+    EXPECT_EQ(window->CountPresent(), std::make_pair(-1, 0));
+    EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+    EXPECT_EQ(window->CurrentDevice(), nullptr);
+    // The first to come back is selected.
+    Post(ui::Msg::WirelessOnline, 1, 1);
+    EXPECT_EQ(window->CurrentDevice(), keyboard);
+    EXPECT_FALSE(Find("No_device_Link")->IsVisible());
+
+    // A kind row without a page set changes nothing.
+    Post(ui::Msg::WirelessOnline, 7, 0);
+    EXPECT_EQ(window->CountPresent(), std::make_pair(1, 1));
+}
+
+TEST_F(MainWindowFixture, DisplayAndDpiChangesFitTheWindow)
+{
+    const ui::Rect screen{0, 0, 1920, 1080};
+    platform.SetScreens({{screen, screen, 96}});
+    OpenAndWaitForScan();
+    EXPECT_EQ(window->DisplayChanged(), 0);
+
+    Post(ui::Msg::DisplayChange, 0, 0);
+    EXPECT_EQ(window->DisplayChanged(), 1) << "kept for the second fit";
+    EXPECT_EQ(window->GetWindowRect(), (ui::Rect{210, 60, 1710, 1020}));
+
+    // The system suggests the rectangle for the new DPI: the window takes
+    // its size, centred, and lays out at that DPI.
+    const ui::Rect suggested{300, 200, 300 + 2000, 200 + 1280};
+    Post(ui::Msg::DpiChanged, 192 | 192 << 16, reinterpret_cast<ui::LParam>(&suggested));
+    EXPECT_EQ(window->GetPaintManager().GetDpi(), 192);
+    EXPECT_EQ(window->GetWindowRect(), (ui::Rect{-40, -100, 1960, 1180}));
 }
 
 TEST_F(MainWindowFixture, LanguageMessageSwitchesTextsAndFontsAtOnceAndTellsTheDevices)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/AppFolders.h"
+#include "tests/support/LoopbackPort.h"
 
 #include <chrono>
 #include <csignal>
@@ -16,7 +17,9 @@
 
 // The program itself (built beside the tests), started with arguments and
 // environment variables of the test's choosing, its output silenced (or its
-// stderr kept in a file); it is stopped when the test ends.
+// stderr kept in a file); it is stopped when the test ends. Unless the test
+// names one, its update service is a loopback port nobody answers on, and it
+// uses no proxy.
 class ProgramProcess {
 public:
     // Set before Start: the file that takes the program's stderr, and the
@@ -30,9 +33,12 @@ public:
     ~ProgramProcess() { Kill(); }
 
     static std::string Path() { return ProgramFolder() + "veltrane"; }
+    // Runs a copy of the program from elsewhere (its folders beside it).
+    void SetPath(std::string path) { path_ = std::move(path); }
 
     bool Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {})
     {
+        const std::string closedService = "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/api/";
         pid_ = fork();
         if (pid_ < 0)
             return false;
@@ -47,9 +53,11 @@ public:
                 _exit(126);
             for (int fd = 3; fd < 256; ++fd)
                 close(fd);
+            setenv("VELTRANE_UPDATE_URL", closedService.c_str(), 1);
+            setenv("no_proxy", "*", 1);
             for (const auto& [name, value] : env)
                 setenv(name.c_str(), value.c_str(), 1);
-            std::vector<std::string> argv{Path()};
+            std::vector<std::string> argv{path_};
             argv.insert(argv.end(), args.begin(), args.end());
             std::vector<char*> pointers;
             for (std::string& arg : argv)
@@ -95,5 +103,6 @@ public:
     }
 
 private:
+    std::string path_ = Path();
     pid_t pid_ = -1;
 };

@@ -7,7 +7,11 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QImage>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -84,6 +88,51 @@ TEST_F(ProgramTest, WithoutASessionBusALockFileKeepsOneCopy)
     ASSERT_TRUE(second.Start({}, env));
     EXPECT_EQ(second.Wait(30s), 0);
     EXPECT_TRUE(first.Running());
+}
+
+TEST_F(ProgramTest, ABusThatRefusesTheNameLeavesTheLockFileToKeepOneCopy)
+{
+    PrivateBus bus(PrivateBus::Policy{DBusNames::kService});
+    const std::string trace = temp / "first.log";
+    ProgramProcess first;
+    ASSERT_TRUE(first.Start({}, Environment(trace)));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(trace).find("shown and raised") != std::string::npos; }))
+        << "the first copy runs and shows its window";
+    EXPECT_TRUE(std::ifstream(temp / "veltrane.lock").good());
+
+    ProgramProcess second;
+    ASSERT_TRUE(second.Start({}, Environment(temp / "second.log")));
+    EXPECT_EQ(second.Wait(30s), 0);
+    EXPECT_EQ(ReadText(temp / "second.log").find("windowinit"), std::string::npos) << "no window of its own";
+    EXPECT_TRUE(first.Running());
+}
+
+TEST_F(ProgramTest, StartsWithTheSystemFontsWhenTheFontFolderIsMissing)
+{
+    // A copy of the program with its skin and default documents beside it,
+    // but no "Font/" folder.
+    const std::filesystem::path folder = temp / "program";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(ProgramProcess::Path(), folder / "veltrane");
+    for (const char* name : {"skin", "DefaultData"})
+        std::filesystem::create_directory_symlink(std::filesystem::canonical(ProgramFolder() + name), folder / name);
+
+    PrivateBus bus;
+    ProgramProcess program;
+    program.SetPath(folder / "veltrane");
+    const std::string picture = temp / "out.png";
+    ASSERT_TRUE(program.Start({"--demo", "--screenshot", picture, "--quit-after", "3000"}, Environment()));
+    EXPECT_EQ(program.Wait(60s), 0);
+    const QImage image(QString::fromStdString(picture));
+    ASSERT_FALSE(image.isNull());
+    // The title "Veltrane Software" is drawn with a system face: its label
+    // (after the 16-pixel inset and the 32-pixel logo) holds more than the
+    // bar's own colour.
+    std::set<QRgb> colours;
+    for (int y = 16; y < 48; ++y)
+        for (int x = 56; x < 56 + 176; ++x)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 8u);
 }
 
 struct SignalCase {

@@ -20,7 +20,7 @@ constexpr const char* kLayout = R"(<?xml version="1.0" encoding="utf-8"?>
 <Window size="480,320">
   <VerticalLayout>
     <HorizontalLayout height="30">
-      <Button name="go" width="40"/>
+      <Button name="go" width="40" tooltip="Go there"/>
       <Button name="off" width="40" enabled="false"/>
       <Button name="gone" width="40" visible="false"/>
       <Button name="twin" width="40" text="first" visible="false"/>
@@ -134,6 +134,8 @@ TEST_F(ScriptPlayerTest, EveryActionReachesItsControlAsTheUsersWould)
     });
     const int code = Play(R"(# each command once
 click go
+expect-tooltip go "Go there"
+expect-tooltip-title go ""
 expect-text twin second
 click twin#3
 select loud
@@ -211,6 +213,27 @@ screenshot window.png
     EXPECT_EQ(pictures, std::vector<std::string>{"window.png"});
 }
 
+TEST_F(ScriptPlayerTest, TheFrontMostModalWindowIsAddressedFirst)
+{
+    Open();
+    uitest::TestWindow dialog{"test.xml"};
+    int dialogClicks = 0;
+    dialog.onNotify = [&](ui::Notification& n) {
+        if (n.type == "click" && n.sender && n.sender->GetName() == "go") {
+            ++dialogClicks;
+            dialog.Close(1);
+        }
+    };
+    Loop().Post([&] {
+        ASSERT_TRUE(dialog.Create(window.GetHandle(), "dialog", ui::WindowStyle::Popup | ui::WindowStyle::Visible, 0,
+                                  0, 0, 480, 320));
+        dialog.ShowModal();
+    });
+    EXPECT_EQ(Play("wait 10\nclick go\nwait 10\nclick go\n"), 0) << (reports.empty() ? "" : reports.front());
+    EXPECT_EQ(dialogClicks, 1) << "the first click went to the dialog";
+    EXPECT_EQ(clicked, std::vector<std::string>{"go"}) << "the second to the window, once the dialog closed";
+}
+
 struct FailureCase {
     const char* name;
     std::string script;
@@ -242,6 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"disabled_click", "click off", 1, "off is disabled"},
         FailureCase{"covered_click", "click under", 1, "reaches cover"},
         FailureCase{"false_expectation", "expect-text twin first", 1, "the text of twin is \"second\""},
+        FailureCase{"false_tooltip", "expect-tooltip go Stay", 1, "the tooltip of go is \"Go there\""},
+        FailureCase{"false_tooltip_title", "expect-tooltip-title go Go", 1, "the tooltip title of go is \"\""},
         FailureCase{"wait_for_time_out", "wait 10\nwait-for late visible 1000", 2, "after 1000 ms, late is hidden"},
         FailureCase{"grouped_option_unselected", "select red\nunselect red", 2, "red stays selected when clicked"},
         FailureCase{"value_out_of_range", "value level 120", 1, "level takes values from 0 to 100"},
@@ -257,6 +282,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "no message box asked for this answer"},
         FailureCase{"picture_not_written", "screenshot unwritable.png", 1, "unwritable.png cannot be written"}),
     CaseName());
+
+// A click that opens a modal window (as "setbtn" does) returns only when
+// the window has closed: the lines after it play inside its loop, find its
+// controls before the main window's, and see a language text by its id or
+// its translation.
+TEST_F(ScriptPlayerTest, LinesGoOnInsideAModalWindowWhichComesFirst)
+{
+    skin.Add("modal.xml", R"(<Window size="200,100"><VerticalLayout>
+      <Button name="go" text="modal go" height="30"/>
+      <Label name="state" text="ready_id" resourcetext="true" height="30"/>
+    </VerticalLayout></Window>)");
+    ASSERT_TRUE(ui::ResourceManager::Instance().Language().LoadFromText(
+        R"(<Language name="t"><Text id="ready_id">Ready</Text></Language>)"));
+    uitest::TestWindow modal{"modal.xml"};
+    modal.onNotify = [&](ui::Notification& n) {
+        if (n.type == "click")
+            modal.Close(0);
+    };
+    int mainClicks = 0;
+    window.onNotify = [&](ui::Notification& n) {
+        if (n.type != "click" || ++mainClicks > 1)
+            return;
+        modal.Create(window.GetHandle(), "modal", ui::WindowStyle::Popup, 0, 0, 0, 200, 100);
+        modal.ShowModal();
+    };
+    Open();
+    EXPECT_EQ(Play("click go\nwait-text state ready_id 1000\nwait-text state Ready 1000\n"
+                   "click go\nclick go"),
+              0)
+        << (reports.empty() ? "" : reports.front());
+    EXPECT_EQ(modal.finalMessages, 1) << "the second click went to the modal window";
+    EXPECT_EQ(mainClicks, 2) << "the first and the third to the main window";
+}
 
 TEST_F(ScriptPlayerTest, NothingRunsAfterTheFailingLine)
 {

@@ -240,13 +240,5 @@ TEST_F(Selector, IndicesAndEntriesWithoutADeviceAreIgnored)
     EXPECT_EQ(window->CurrentDevice(), Mouse());
 }
 
-TEST_F(Selector, SettingsButtonLooksAndIsInactiveUntilItsWindowExists)
-{
-    OpenWithMouse();
-    ui::Control* settings = Find("setbtn");
-    EXPECT_TRUE(settings->IsVisible());
-    EXPECT_FALSE(settings->IsEnabled());
-}
-
 } // namespace
 } // namespace apptest

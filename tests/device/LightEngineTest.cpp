@@ -111,8 +111,9 @@ TEST(LightListPlayer, PlaysEachEntryForItsDwellTime)
     LightListPlayer player;
     LightInfoRecord state;
     std::vector<LedColour> frame(3, LedColour{1, 1, 1, 1});
-    player.Play(state, frame, 0);
-    EXPECT_EQ(frame[0], LedColour{}); // an empty list is dark
+    // An empty list plays nothing: the device shows its own "off".
+    EXPECT_FALSE(player.Play(state, frame, 0));
+    EXPECT_EQ(frame[0], (LedColour{1, 1, 1, 1}));
 
     LightEffectStep red;
     red.mode = 1; // static
@@ -126,7 +127,7 @@ TEST(LightListPlayer, PlaysEachEntryForItsDwellTime)
     wave.multiColor = 1;
     wave.time = 1000;
     player.SetList({red, wave});
-    player.Play(state, frame, 1000);
+    EXPECT_TRUE(player.Play(state, frame, 1000));
     EXPECT_EQ(frame[2], (LedColour{255, 0, 0, 255}));
     player.Play(state, frame, 1099);
     EXPECT_EQ(player.EntryIndex(), 0u);

@@ -80,6 +80,39 @@ TEST_F(DeviceBase, HostLightingAsksTheKeyboardOnlyToFollowTheHost)
     EXPECT_TRUE(keyboard.Commands().empty());
 }
 
+TEST_F(DeviceBase, ThroughItsReceiverTheDeviceTakesTheReceiversIdentity)
+{
+    auto* functions = window.FindAs<ui::TabLayout>("device_function_switch");
+    auto* keyFunctions = window.FindAs<ui::TabLayout>("device_key_function_switch");
+    // Built for the keyboard on its cable, reached through its receiver: the
+    // receiver takes no frames, so it is never asked to follow the host.
+    SimFirmware& receiver = *devices.Plug("keyboard-receiver");
+    device->SetIdentity(DeviceIdentity(kSupportedDevices[0]));
+    ASSERT_TRUE(device->OpenCommandInterface(Entry(2, SimDevices::CommandPath("keyboard-receiver"))));
+    EXPECT_EQ(device->Kind(), kKindKeyboardReceiver);
+    receiver.ClearTraffic();
+    device->SetHostLighting(1);
+    EXPECT_TRUE(receiver.Commands().empty());
+    device->ShowPage(4);
+    EXPECT_EQ(functions->GetCurSel(), 0);
+    EXPECT_EQ(keyFunctions->GetCurSel(), 2);
+
+    // On its cable again it is the keyboard that follows the host.
+    SimFirmware& cable = *devices.Plug("keyboard");
+    device->SwitchRoute(Entry(0, SimDevices::CommandPath("keyboard")));
+    EXPECT_EQ(device->Kind(), kKindKeyboard);
+    cable.ClearTraffic();
+    device->SetHostLighting(0);
+    device->SetHostLighting(1);
+    EXPECT_EQ(cable.Commands(), std::vector<SimCommandRecord>({Read(0x1C, 0, 0)}));
+    device->ShowPage(4);
+    EXPECT_EQ(functions->GetCurSel(), 3);
+
+    // An open that fails keeps the identity it had.
+    EXPECT_FALSE(device->OpenCommandInterface(Entry(6, SimDevices::CommandPath("mouse-receiver"))));
+    EXPECT_EQ(device->Kind(), kKindKeyboard);
+}
+
 TEST_F(DeviceBase, SwitchesAndRecordsKeepWhatTheyAreGiven)
 {
     device->SetAudioLightRecord(0x04030201, 0x08070605, 0x1209);

@@ -43,14 +43,15 @@ TEST_F(DeviceThreads, ReceiverWithTheMouseOffStaysOfflineAndRetriesEvery3Seconds
     EXPECT_TRUE(device->Driver().IsLightThreadRunning());
     Loop().AdvanceBy(500);
     EXPECT_EQ(entry->Fired(EntryTimer::kPowerStatus), 1u);  // 50 ms after connecting
-    EXPECT_EQ(entry->Fired(EntryTimer::kLightTick), 1u);    // 5 ms after, then every 500 ms
+    // 5 ms after; then only when the frame changes (nothing is loaded here).
+    EXPECT_EQ(entry->Fired(EntryTimer::kLightTick), 1u);
     EXPECT_EQ(entry->Fired(EntryTimer::kConnect), 4u);
 
     // The link watch takes it offline when the mouse goes off again.
     receiver.SetWirelessDeviceOn(false);
     Loop().AdvanceBy(1500);
     EXPECT_EQ(entry->Fired(EntryTimer::kLinkWatch), 1u);
-    EXPECT_EQ(entry->Fired(EntryTimer::kLightTick), 4u);
+    EXPECT_EQ(entry->Fired(EntryTimer::kLightTick), 1u);
     EXPECT_EQ(entry->onlineChanges, (std::vector<bool>{true, false}));
 }
 
@@ -71,8 +72,9 @@ TEST_F(DeviceThreads, PluggingTheCableKeepsTheObjectAndSwitchesRouteAndLightTick
     EXPECT_EQ(plan, (EntryTimerPlan{true, {{EntryTimer::kConnect, 500}}}));
     EXPECT_FALSE(device->Driver().ViaReceiver());
     EXPECT_TRUE(device->Driver().IsCommandOpen());
+    // Sent at once; the same frame goes out again as a keep-alive a second later.
     EXPECT_EQ(device->RunEntryTimer(EntryTimer::kLightTick, true).timers,
-              (std::vector<EntryTimerPlan::Start>{{EntryTimer::kLightTick, 5}}));
+              (std::vector<EntryTimerPlan::Start>{{EntryTimer::kLightTick, 1000}}));
     ASSERT_EQ(cable.LightPackets().size(), 1u);
     EXPECT_EQ(cable.LightPackets()[0].packet.payload[0], 9 * 255 / 256);
 

@@ -31,6 +31,14 @@ protected:
         Loop().Clock().Advance(ticks_++ % 8 < 5 ? 16 : 15);
         device->RunLightTick();
     }
+    // The same as the program runs it: the loop's timers in between, and the
+    // frame change the tick tells of handled on the UI thread.
+    void TickAndRun()
+    {
+        Loop().AdvanceBy(ticks_++ % 8 < 5 ? 16 : 15);
+        device->RunLightTick();
+        Loop().RunPending();
+    }
 
     SimFirmware& ConnectCable(const std::string& name, size_t row)
     {
@@ -125,7 +133,9 @@ TEST_F(LightEngine, LedColourOutsideTheFrameChangesNothing)
 TEST_F(LightEngine, FullKeyboardFrameFills510BytesAndGoesOutInChunks)
 {
     SimFirmware& keyboard = ConnectCable("keyboard", 0);
+    device->SetLightState(LightInfoRecord{});
     device->SetLedCount(170);
+    // Per-key colours, as the keyboard's own lighting sets them.
     for (int i = 0; i < 170; ++i)
         device->SetLedColour(i, LedColour{255, 128, static_cast<uint8_t>(i), 255}.Packed());
     device->SetHostLighting(1);
@@ -219,10 +229,9 @@ TEST_F(LightEngine, SwitchOffStopsFramesAndPreviewWhileEffectsGoOn)
     EXPECT_EQ(Led(0)->updates, updates);
     EXPECT_EQ(window.Host().PaintCount(), paints);
 
+    // Switched on, the frame as it is goes out at once.
     device->SetHostLighting(1);
-    Tick();
-    device->SendLightFrame();
-    Loop().RunPending();
+    Loop().AdvanceBy(5);
     EXPECT_EQ(mouse.LightPackets().size(), 1u);
     EXPECT_EQ(Led(0)->updates, updates + 1);
     EXPECT_EQ(Led(0)->lastIntensity, LedColour::Unpack(device->GetLedColour(0)).intensity);
@@ -261,11 +270,126 @@ TEST_F(LightEngine, ThroughTheReceiverOnlyThePreviewIsRepaintedEvery500Ms)
     SetMode(kBaseBreathing, 4, 0, {0, 255, 0});
     receiver.ClearTraffic();
     const int updates = Led(3)->updates;
-    entry->Apply({std::nullopt, {{EntryTimer::kLightTick, 5}}});
-    Loop().AdvanceBy(2005);
-    EXPECT_EQ(entry->Fired(EntryTimer::kLightTick), 5u); // at 5, 505, 1005, 1505, 2005 ms
+    // A breath changes the frame on every tick for 2 s: repainted at the
+    // first change and then every 500 ms.
+    const uint64_t start = Loop().NowMs();
+    while (Loop().NowMs() < start + 2010)
+        TickAndRun();
+    EXPECT_GT(entry->frameChanges, 50);
     EXPECT_EQ(Led(3)->updates, updates + 5);
+    // Once the frame stays, the last change is shown and nothing runs on.
+    Loop().AdvanceBy(5000);
+    EXPECT_LE(Led(3)->updates, updates + 6);
+    EXPECT_EQ(Led(3)->lastIntensity, LedColour::Unpack(device->GetLedColour(3)).intensity);
+    EXPECT_FALSE(window.GetPaintManager().HasTimer(entry, EntryTimer::kLightTick));
     EXPECT_TRUE(receiver.LightPackets().empty());
+}
+
+TEST_F(LightEngine, AChangedFrameGoesOutOnItsTickAndASteadyOneOnlyAsAKeepAlive)
+{
+    SimFirmware& mouse = ConnectCable("mouse", 4);
+    device->SetHostLighting(1);
+    auto packets = [&] { return mouse.LightPackets().size(); };
+    SetMode(kBaseStatic, 4, 0, {255, 0, 0});
+    TickAndRun();
+    EXPECT_EQ(packets(), 1u) << "on the tick that made it";
+    EXPECT_EQ(mouse.LightPackets()[0].packet.payload[0], 254);
+
+    // Steady: nothing runs until the keep-alive a second after the send.
+    const uint64_t sentAt = Loop().NowMs();
+    const size_t ticksBefore = entry->Fired(EntryTimer::kLightTick);
+    while (Loop().NowMs() + 16 < sentAt + 1000)
+        TickAndRun();
+    EXPECT_EQ(packets(), 1u);
+    EXPECT_EQ(entry->Fired(EntryTimer::kLightTick), ticksBefore);
+    Loop().AdvanceBy(sentAt + 1000 - Loop().NowMs());
+    EXPECT_EQ(packets(), 2u);
+    EXPECT_EQ(mouse.LightPackets()[1].packet.payload, mouse.LightPackets()[0].packet.payload);
+    // A second of steady light costs one light tick and one report.
+    Loop().AdvanceBy(1000);
+    EXPECT_EQ(packets(), 3u);
+    EXPECT_EQ(entry->Fired(EntryTimer::kLightTick), ticksBefore + 2);
+
+    // A new colour does not wait for the keep-alive.
+    SetMode(kBaseStatic, 4, 0, {0, 0, 255});
+    TickAndRun();
+    EXPECT_EQ(packets(), 4u);
+    EXPECT_EQ(mouse.LightPackets()[3].packet.payload[2], 254);
+
+    // A failed frame is tried again 200 ms later, then kept alive as before.
+    SetMode(kBaseStatic, 4, 0, {0, 255, 0});
+    mouse.InjectFault({SimFaultKind::WriteFails, 0, 1});
+    TickAndRun();
+    EXPECT_EQ(packets(), 4u);
+    Loop().AdvanceBy(199);
+    EXPECT_EQ(packets(), 4u);
+    Loop().AdvanceBy(1);
+    EXPECT_EQ(packets(), 5u);
+    EXPECT_EQ(mouse.LightPackets()[4].packet.payload[1], 254);
+    Loop().AdvanceBy(1000);
+    EXPECT_EQ(packets(), 6u);
+
+    // Released, nothing is sent, kept alive or ticked.
+    device->SetHostLighting(0);
+    Loop().AdvanceBy(1000);
+    for (int i = 0; i < 64; ++i)
+        TickAndRun();
+    EXPECT_EQ(packets(), 6u);
+    EXPECT_FALSE(window.GetPaintManager().HasTimer(entry, EntryTimer::kLightTick));
+    // Taken back, the frame goes out at once.
+    device->SetHostLighting(1);
+    Loop().AdvanceBy(5);
+    EXPECT_EQ(packets(), 7u);
+}
+
+TEST_F(LightEngine, NothingIsShownOrSentUntilTheLightStateIsLoaded)
+{
+    SimFirmware& mouse = ConnectCable("mouse", 4);
+    device->SetHostLighting(1);
+    device->SetWindowActive(1);
+    const int updates = Led(0)->updates;
+    for (int i = 0; i < 64; ++i) {
+        TickAndRun();
+        device->SendLightFrame();
+    }
+    Loop().AdvanceBy(3000);
+    EXPECT_TRUE(mouse.LightPackets().empty()) << "an all-zero state would turn the device dark";
+    EXPECT_EQ(Led(0)->updates, updates);
+    EXPECT_EQ(entry->frameChanges, 0);
+
+    SetMode(kBaseStatic, 4, 0, {0, 0, 255});
+    TickAndRun();
+    ASSERT_EQ(mouse.LightPackets().size(), 1u);
+    EXPECT_EQ(mouse.LightPackets()[0].packet.payload[2], 254);
+    EXPECT_EQ(Led(0)->lastColour, 0x0000FFu);
+}
+
+TEST_F(LightEngine, AModeOutsideTheTableWithAnEmptyListShowsTheClasssOwnOff)
+{
+    auto& counting = static_cast<ReceiverAwareDevice&>(*device);
+    device->SetLedColour(2, LedColour{90, 90, 90, 255}.Packed());
+    SetMode(9, 4, 0); // past the seven modes of the base table; the list is empty
+    Tick();
+    EXPECT_EQ(counting.offSteps, 1);
+    EXPECT_EQ(device->Driver().Frame()[2], (LedColour{1, 1, 1, 1}));
+}
+
+TEST_F(LightEngine, TheTickCountStartsAgainWithTheLightThread)
+{
+    // Spectrum at speed 0 steps on every eighth tick.
+    constexpr uint8_t kSpectrum = 3;
+    SetMode(kSpectrum, 0, 0);
+    for (int i = 0; i < 5; ++i)
+        Tick();
+    EXPECT_EQ(device->Driver().Counters().step, 0);
+    // The channel is closed: the thread itself waits and ticks nothing.
+    device->StartLightThread();
+    for (int i = 0; i < 7; ++i)
+        Tick();
+    EXPECT_EQ(device->Driver().Counters().step, 0) << "five ticks before the start do not count";
+    Tick();
+    EXPECT_NE(device->Driver().Counters().step, 0);
+    device->Driver().StopLightThread();
 }
 
 TEST_F(LightEngine, BindingFillsSlotsAndStartsLightsWhite)

@@ -65,12 +65,19 @@ public:
         for (const auto& start : plan.timers)
             GetManager()->SetTimer(this, start.id, start.delayMs);
     }
+    // The light thread told of a changed frame (through the main window).
+    void FrameChanged()
+    {
+        ++frameChanges;
+        Apply(device->OnLightFrameChanged(GetManager()->HasTimer(this, EntryTimer::kLightTick)));
+    }
     size_t Fired(uint32_t id) const { return static_cast<size_t>(std::count(fired.begin(), fired.end(), id)); }
 
     CKestrelUSBDevice* device = nullptr;
     bool online = false;
     std::vector<bool> onlineChanges;
     std::vector<uint32_t> fired;
+    int frameChanges = 0;
 };
 
 // What the mouse and keyboard answer for the link: the command channel's.
@@ -84,8 +91,16 @@ public:
         ++staticSteps;
         CKestrelUSBDevice::EffectStatic();
     }
+    // The class's own "off": every LED a dim white, so it shows where it ran.
+    void EffectOff() override
+    {
+        ++offSteps;
+        for (int led = 0; led < static_cast<int>(Driver().LedCount()); ++led)
+            Driver().SetLedColour(led, LedColour{1, 1, 1, 1}.Packed());
+    }
 
     std::atomic<int> staticSteps{0};
+    std::atomic<int> offSteps{0};
 };
 
 // The mouse page's DPI, report rate, pointer and settings controls.
@@ -173,6 +188,8 @@ protected:
             if (message == ui::Msg::DeviceNotification)
                 device->OnDeviceNotification(static_cast<uint16_t>(lParam),
                                          (lParam & CKestrelUSBDevice::kReceiverEvent) != 0);
+            else if (message == ui::Msg::LightFrameChanged)
+                entry->FrameChanged();
             return 1;
         };
         window.Open(800, 600);
@@ -180,6 +197,8 @@ protected:
         entry = window.FindAs<TestSelectorEntry>("entry");
         entry->device = device;
         device->Driver().SetClock([this] { return static_cast<uint32_t>(Loop().NowMs()); });
+        // The pauses between link checks pass on the virtual clock.
+        device->Driver().SetSleep([this](uint32_t ms) { Loop().Clock().Advance(ms); });
         SetUpLikeMainWindow(0);
     }
     ~DevicePageFixtureOf() override { HidBackendRegistry::SetPlatformBackend(nullptr); }

@@ -5,6 +5,7 @@
 #include "tools/hidtool/HidTool.h"
 
 #include <gtest/gtest.h>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -177,6 +178,25 @@ TEST(HidToolCommands, RealPathOnAFixtureNodeRunsTheCommand)
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, c.out) << c.path << " " << c.command;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(HidToolShootImage, PrintsTheRecoilImageOfAFolder)
+{
+    TempFolder folder;
+    {
+        std::ofstream(folder / "ShootData_1.Shoot")
+            << R"({"Events": [{"Action": "down", "Button": 1, "Delay": 10, "Type": 1}]})";
+    }
+    const ToolRun run = RunTool({"shoot-image", folder.path()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "length=44\n"
+                       "data=aa552c000400000000000000000000001800" "1c00" "2400" "2800"
+                       "00000000" "01000000" "0a008101" "00000000" "00000000\n");
+    EXPECT_EQ(RunTool({"shoot-image"}).status, 2);
 }
 
 } // namespace

@@ -135,6 +135,50 @@ TEST_F(Render, SourceDestTilingMaskAndFade)
     EXPECT_NEAR(At(out, 10, 35).alpha(), 128, 2);
 }
 
+TEST_F(Render, PicturesComeFromTheirDoubleSizeFileFromOneAndAHalfTimesTheScale)
+{
+    // The plain picture is red; its double-size file green on the left and
+    // blue on the right. "single.png" has no double-size file.
+    QImage plain(10, 10, QImage::Format_ARGB32);
+    plain.fill(QColor(255, 0, 0));
+    SaveImage("pic.png", plain);
+    QImage twice(20, 20, QImage::Format_ARGB32);
+    twice.fill(QColor(0, 0, 255));
+    QPainter(&twice).fillRect(0, 0, 10, 20, QColor(0, 255, 0));
+    SaveImage("pic@2x.png", twice);
+    QImage single(10, 10, QImage::Format_ARGB32);
+    single.fill(QColor(255, 255, 0));
+    SaveImage("single.png", single);
+
+    struct Case {
+        int dpi;
+        QColor left, right;
+    };
+    const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255);
+    for (const Case& c : {Case{96, red, red}, Case{120, red, red}, Case{144, green, blue}, Case{192, green, blue}}) {
+        SCOPED_TRACE(c.dpi);
+        Paint(R"(<HorizontalLayout>
+            <Control width="10" height="10" bkimage="pic.png"/>
+            <Control width="10" height="10" bkimage="single.png"/>
+            <Control width="10" height="10" bkimage="file='pic.png' source='5,0,10,10'"/></HorizontalLayout>)", 30, 10);
+        manager->SetDpi(c.dpi);
+        const int side = 10 * c.dpi / 96;
+        manager->SetClientSize({3 * side, side});
+        const QImage out = ui::QtScreenshot::Capture(*manager);
+        EXPECT_TRUE(Near(At(out, 1, 1), c.left));
+        EXPECT_TRUE(Near(At(out, side - 2, side - 2), c.right));
+        EXPECT_TRUE(Near(At(out, side + side / 2, side / 2), QColor(255, 255, 0))) << "the plain file serves alone";
+        // The part of the picture is given for the plain file: its right
+        // half is the right half of the double-size one too.
+        EXPECT_TRUE(Near(At(out, 2 * side + 1, side / 2), c.dpi >= 144 ? blue : red));
+        if (c.dpi == 192) {
+            EXPECT_EQ(out.copy(0, 0, side, side).convertToFormat(QImage::Format_ARGB32),
+                      twice.convertToFormat(QImage::Format_ARGB32))
+                << "at twice the scale the double-size file is drawn pixel for pixel";
+        }
+    }
+}
+
 TEST_F(Render, TintedWhiteImageTakesTheTintColour)
 {
     QImage led(20, 20, QImage::Format_ARGB32);

@@ -6,6 +6,7 @@
 #include "device/hid/HidDevice.h"
 #include "device/hid/HidPlatform.h"
 #include "device/catalogue/SupportedDevices.h"
+#include "keys/ShootPatternFiles.h"
 #include "sim/SimCatalogue.h"
 #include "sim/SimDevices.h"
 #include "sim/SimMemoryDocument.h"
@@ -22,6 +23,7 @@ constexpr const char* kUsage =
     "usage: veltrane-hidtool list [--sysfs DIR] [--sim [--state DIR]]\n"
     "       veltrane-hidtool --sim [--state DIR] [--device NAME] [--fault KIND] COMMAND\n"
     "       veltrane-hidtool [--sysfs DIR] --path PATH COMMAND\n"
+    "       veltrane-hidtool shoot-image DIR (the recoil memory image of DIR's four pattern files)\n"
     "NAME: mouse, mouse-receiver, keyboard, keyboard-receiver, mousepad (default mouse)\n"
     "KIND: no-reply, wrong-echo, status-ff, status-fe, device-off, write-fails\n"
     "COMMAND: info | read-settings OFFSET LENGTH | write-settings OFFSET HEX | read-keys | status | link\n"
@@ -260,6 +262,18 @@ int HidTool::Run(const std::vector<std::string>& args, std::ostream& out, std::o
     if (!state.empty() && !sim) {
         err << kUsage;
         return 2;
+    }
+    if (words[0] == "shoot-image") {
+        if (words.size() != 2 || sim || !path.empty()) {
+            err << kUsage;
+            return 2;
+        }
+        std::string folder = words[1];
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
+        const std::vector<uint8_t> image = BuildShootImage(folder);
+        out << "length=" << image.size() << "\n" << "data=" << Hex(image.data(), image.size()) << "\n";
+        return 0;
     }
     if (words[0] == "list" && words.size() == 1 && path.empty() && fault.empty()) {
         if (sim)

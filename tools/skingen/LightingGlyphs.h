@@ -9,4 +9,12 @@ namespace skin {
 
 void DrawSliderBand(QPainter& painter, const QColor& colour);
 
+// The colour-cycle preview: seven colours side by side, blended into each
+// other, on a 112 x 28 grid (the palette dialog's preview), stretched to it.
+void DrawSevenColourBand(QPainter& painter);
+
+// The mark of a selected colour swatch: an accent ring inside a 24 x 24
+// grid with a dark gap between it and the colour.
+void DrawSwatchRing(QPainter& painter);
+
 } // namespace skin

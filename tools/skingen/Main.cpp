@@ -9,7 +9,9 @@
 #include "tools/skingen/LightingGlyphs.h"
 #include "tools/skingen/Pictures.h"
 #include "tools/skingen/PowerGlyphs.h"
+#include "tools/skingen/ShootGlyphs.h"
 #include "tools/skingen/SkinPainter.h"
+#include "tools/skingen/UpdateGlyphs.h"
 #include "tools/skingen/WindowGlyphs.h"
 
 #include <QDir>
@@ -51,6 +53,34 @@ constexpr DeviceIcon kDeviceIcons[] = {
 constexpr DeviceIcon kDevicePictures[] = {
     {"keyboard", skin::DeviceGlyph::Keyboard},
 };
+
+// The frames of the settings window's busy ring.
+constexpr int kBusyFrames = 8;
+
+void AddUpdateImages(std::vector<SkinImage>& images)
+{
+    using skin::CheckState;
+    using skin::UpdateStatusIcon;
+    const std::pair<const char*, CheckState> checks[] = {
+        {"check_normal", CheckState::Normal},     {"check_hot", CheckState::Hot},
+        {"check_selected", CheckState::Selected}, {"check_disabled", CheckState::Disabled},
+        {"check_selected_disabled", CheckState::SelectedDisabled}};
+    for (const auto& [stem, state] : checks)
+        images.push_back({std::string("common/update/") + stem + ".png", 16, 16, 16,
+                          [state](QPainter& p) { skin::DrawCheckBox(p, state); }});
+    const std::pair<const char*, UpdateStatusIcon> icons[] = {{"status_available", UpdateStatusIcon::Available},
+                                                              {"status_offline", UpdateStatusIcon::Offline},
+                                                              {"status_latest", UpdateStatusIcon::Latest},
+                                                              {"status_updating", UpdateStatusIcon::Updating}};
+    for (const auto& [stem, icon] : icons)
+        images.push_back({std::string("common/update/") + stem + ".png", 24, 24, 16,
+                          [icon](QPainter& p) { skin::DrawUpdateStatusIcon(p, icon); }});
+    images.push_back({"common/update/done.png", 20, 20, 16, skin::DrawDoneMark});
+    for (int frame = 0; frame < kBusyFrames; ++frame)
+        images.push_back({"common/update/ring_" + std::to_string(frame) + ".png", 24, 24, 16,
+                          [frame](QPainter& p) { skin::DrawBusyRing(p, frame, kBusyFrames); }});
+    images.push_back({"common/window/badge.png", 8, 8, 16, skin::DrawUpdateBadge});
+}
 
 // The mouse page: its picture with each button and LED, and its controls.
 void AddMouseImages(std::vector<SkinImage>& images)
@@ -126,20 +156,24 @@ std::vector<SkinImage> AllImages()
     {"common/light/slider_fill.png", 16, 32, 16, [](QPainter& p) { skin::DrawSliderBand(p, skin::kAccent); }},
     {"common/light/slider_fill_disabled.png", 16, 32, 16,
      [](QPainter& p) { skin::DrawSliderBand(p, skin::kDisabled); }},
+    {"common/base1.png", 112, 28, 112, skin::DrawSevenColourBand},
+    {"common/light/swatch_ring.png", 24, 24, 24, skin::DrawSwatchRing},
     };
-    // Buttons that cannot be used yet show the glyph dimmed.
+    // Buttons that cannot be used now show the glyph dimmed.
     const auto dimmed = [](void (*draw)(QPainter&)) {
         return [draw](QPainter& p) {
             p.setOpacity(0.35);
             draw(p);
         };
     };
-    images.push_back({"common/window/set_disabled.png", 16, 16, 16, dimmed(skin::DrawSettingsGlyph)});
     images.push_back({"common/window/prev.png", 16, 16, 16, skin::DrawChevronLeftGlyph});
     images.push_back({"common/window/next.png", 16, 16, 16, skin::DrawChevronRightGlyph});
     images.push_back({"common/window/prev_disabled.png", 16, 16, 16, dimmed(skin::DrawChevronLeftGlyph)});
     images.push_back({"common/window/next_disabled.png", 16, 16, 16, dimmed(skin::DrawChevronRightGlyph)});
     images.push_back({"common/skin/reset.png", 16, 16, 16, skin::DrawResetGlyph});
+    for (int gun = 0; gun < 4; ++gun)
+        images.push_back({"common/shoot/gun_" + std::to_string(gun) + ".png", 200, 80, 200,
+                          [gun](QPainter& p) { skin::DrawGunPicture(p, gun); }});
     images.push_back({"common/skin/picture.png", 16, 16, 16, skin::DrawPictureGlyph});
     // The backgrounds, at the main window's working size: the default, then
     // the chooser's others.
@@ -159,6 +193,7 @@ std::vector<SkinImage> AllImages()
         images.push_back({base + "_synchro_selected.png", 32, 32, 32,
                           [glyph](QPainter& p) { skin::DrawDeviceEntryIcon(p, glyph, true, true); }});
     }
+    AddUpdateImages(images);
     for (const DeviceIcon& picture : kDevicePictures) {
         const skin::DeviceGlyph glyph = picture.glyph;
         images.push_back({std::string("common/device/") + picture.stem + ".png", 240, 240, 32,

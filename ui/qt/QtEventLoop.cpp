@@ -71,15 +71,22 @@ void QtEventLoop::CheckNested()
 
 void QtEventLoop::RunUntil(const std::function<bool()>& finished)
 {
+    RunNested(finished, true);
+}
+
+void QtEventLoop::RunNested(const std::function<bool()>& finished, bool recheck)
+{
     if (quitting_ || finished())
         return;
     QEventLoop loop;
     nested_.push_back({&finished, &loop});
     // The condition may also change on another thread; look again now and then.
-    QTimer recheck;
-    recheck.setInterval(50);
-    QObject::connect(&recheck, &QTimer::timeout, &loop, [this] { CheckNested(); });
-    recheck.start();
+    QTimer timer;
+    if (recheck) {
+        timer.setInterval(50);
+        QObject::connect(&timer, &QTimer::timeout, &loop, [this] { CheckNested(); });
+        timer.start();
+    }
     loop.exec(QEventLoop::AllEvents);
     nested_.pop_back();
 }
@@ -87,7 +94,8 @@ void QtEventLoop::RunUntil(const std::function<bool()>& finished)
 int QtEventLoop::Run()
 {
     quitting_ = false;
-    RunUntil([] { return false; });
+    // Only Quit() ends it: nothing to look at while the program idles.
+    RunNested([] { return false; }, false);
     quitting_ = false;
     return quitCode_;
 }

@@ -16,7 +16,8 @@ namespace ui {
 // The toolkit's event loop on Qt's: posted tasks are queued calls on the
 // thread that made the loop, timers are QTimers, nested runs are QEventLoops
 // that end when their condition holds after a task, a timer or input has
-// run (and, for conditions other threads change, within 50 ms).
+// run (and, for conditions other threads change, within 50 ms). The main
+// run ends only by Quit(), so an idle program is not woken.
 class QtEventLoop : public EventLoop {
 public:
     QtEventLoop();
@@ -37,6 +38,8 @@ public:
     void CheckNested();
 
 private:
+    void RunNested(const std::function<bool()>& finished, bool recheck);
+
     struct Nested {
         const std::function<bool()>* finished;
         QEventLoop* loop;

@@ -72,7 +72,12 @@ QtWindowHost::QtWindowHost(WindowImplBase& window, const WindowCreateInfo& info,
         if (dpi == dpi_)
             return;
         dpi_ = dpi;
-        auto suggested = std::make_shared<Rect>(GetRect());
+        // What the window would measure at the new DPI: its size scaled
+        // from the DPI its contents are drawn at now, from the same corner.
+        const Rect now = GetRect();
+        const int drawnAt = std::max(Manager().GetDpi(), 1);
+        auto suggested = std::make_shared<Rect>(Rect{now.left, now.top, now.left + now.Width() * dpi / drawnAt,
+                                                     now.top + now.Height() * dpi / drawnAt});
         PostMessage(handle, Msg::DpiChanged, static_cast<WParam>(dpi | (dpi << 16)),
                     reinterpret_cast<LParam>(suggested.get()), suggested);
     });

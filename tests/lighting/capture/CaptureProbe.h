@@ -16,6 +16,9 @@ public:
         : manager([this] { Wake(); }, std::move(factory))
     {
     }
+    // The capture thread wakes the probe until the manager stops; the lock and
+    // the condition below are gone before the manager would stop it itself.
+    ~CaptureProbe() { manager.Stop(); }
 
     static int PeakBin(const SpectrumFrame& frame)
     {
