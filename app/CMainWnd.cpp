@@ -131,7 +131,7 @@ void CMainWnd::Notify(ui::Notification& notification)
         OnFirstPaint();
     } else if (OnMouseNotification(notification, name) || OnLightPageNotify(notification)) {
         return;
-    } else if (OnKeysNotify(notification, name)) {
+    } else if (OnKeysNotify(notification, name) || OnShootNotify(notification, name)) {
         return;
     } else if (notification.type == "click") {
         if (!OnProfileClick(name) && !OnPaletteClick(name))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DesktopDeviceSettings.h"
 #include "app/DeviceWriteQueue.h"
 #include "app/RegisteredMessages.h"
 #include "app/SettingsHost.h"
@@ -22,6 +23,7 @@ class CDeviceOptionUI;
 class CDeviceProfileUI;
 class CKestrelUSBDevice;
 class CMpDevicePowerUI;
+class CShootControlUI;
 class FileRevealer;
 class InstanceLink;
 
@@ -44,7 +46,9 @@ class TrayIcon;
 // CMainWndLighting.cpp (lighting control, game events, power, tool report,
 // language),
 // CMainWndSettings.cpp (the settings window, the update badge, firmware
-// update tools).
+// update tools), CMainWndKeys.cpp (key-set panel, macro page),
+// CMainWndMouse.cpp (the mouse page), CMainWndShoot.cpp (the recoil page),
+// CMainWndPalette.cpp (the DPI colour dialog).
 class CMainWnd : public ui::WindowImplBase, public SkinChangeReceiver, public SettingsHost {
 public:
     static constexpr uint32_t kTimerFitToMonitor = 1011;
@@ -169,6 +173,8 @@ private:
     void FindWindowButtons();
     void CreateTray();
     void OnClick(ui::Control* sender);
+    // "windowdeviceset_" + n: the desktop's keyboard (0) or mouse (1) settings.
+    void OpenDesktopSettings(int index);
     void OnTrayCallback(ui::LParam mouseMessage);
     void OpenTrayMenu();
     void OnMenuCommand(const std::string& name);
@@ -210,7 +216,7 @@ private:
     // A download's result: 0 shows nothing, -1 "message_text_7", any other
     // "message_text_16" with the code.
     void ReportWriteResult(int code);
-    // True when `name` is one of the profile list's buttons.
+    // True when `name` is one of the profile list's buttons or "default_btn".
     bool OnProfileClick(const std::string& name);
     void ImportProfileFile(CDeviceProfileUI& list);
     void ExportProfileFile(CDeviceProfileUI& list);
@@ -238,6 +244,13 @@ private:
     void WriteProfileDownloads(CKestrelUSBDevice& device, const char* what);
     void RunDeviceWriteStep();
 
+    // CMainWndShoot.cpp: the recoil page's notifications; true when `name`
+    // was one of its controls (whatever the current device).
+    bool OnShootNotify(const ui::Notification& notification, const std::string& name);
+    CShootControlUI* ShootPageOf(CKestrelUSBDevice* device);
+    // The four pattern files go to the mouse as queued steps.
+    void DownloadShootPatterns(CKestrelUSBDevice& device);
+
     // CMainWndPalette.cpp: "DPI_color_option_" + n; true when it was one.
     bool OnPaletteClick(const std::string& name);
 
@@ -264,6 +277,10 @@ private:
     void OnCapturedKey(ui::WParam keyMessage, ui::LParam record);
     // The window went to the background: a key capture ends.
     void StopKeyCapture();
+    // The shown device went away while a macro was being recorded: the
+    // input hook goes and the selector and the profile list are usable
+    // again. The macro page's own stop joins here once the recorder exists.
+    void EndRecordingOnDeviceLoss();
 
     // CMainWndLighting.cpp
     void OnLightControlMessage(ui::WParam wParam, ui::LParam lParam);
@@ -311,6 +328,7 @@ private:
     std::vector<GameLitDevice> gameLitDevices_;
 
     DeviceWriteQueue writes_;
+    DesktopDeviceSettings desktopSettings_;
 
     // Captures keys for the key-set panel (from this window's own keys).
     CDeviceHook hook_;

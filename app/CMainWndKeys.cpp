@@ -324,3 +324,16 @@ void CMainWnd::StopKeyCapture()
     if (focus && focus->GetName() == kKeyText)
         manager_.SetFocus(nullptr);
 }
+
+void CMainWnd::EndRecordingOnDeviceLoss()
+{
+    if (!InputHookMessages::IsRecordingMode(hook_.Mode()))
+        return;
+    ui::SendMessage(GetHandle(), ui::Msg::InputHookSwitch, 0, 0);
+    // Recording locked the selector and the profile list.
+    if (ui::Control* selector = manager_.FindControl("device_select_layout"))
+        selector->SetEnabled(true);
+    if (CKestrelUSBDevice* device = CurrentDevice())
+        if (CDeviceProfileUI* list = device->ProfileList())
+            list->SetEnabled(true);
+}

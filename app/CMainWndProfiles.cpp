@@ -14,8 +14,8 @@
 #include <cctype>
 #include <optional>
 
-// The profile list's buttons, its combo and the operation tabs of the
-// current device's page set.
+// The profile list's buttons, its combo, the operation tabs of the current
+// device's page set and the page's button that takes the profile again.
 
 namespace {
 
@@ -73,6 +73,17 @@ bool CMainWnd::OnProfileClick(const std::string& name)
         {"device_reset_btn", Command::Reset},
         {"device_profile_edit_save_btn", Command::Rename},
     }};
+    if (SameName(name, "default_btn")) {
+        // The device takes its current profile's settings again; nothing
+        // changes when the question is refused or no device is shown.
+        CKestrelUSBDevice* device = CurrentDevice();
+        if (device && ConfirmMessage("message_text_22")) {
+            device->ReloadProfile();
+            device->WriteKeyLights(0);
+            device->WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
+        }
+        return true;
+    }
     std::optional<Command> command;
     if (name == "profile_fun_spread_btn")
         command = Command::Menu;

@@ -4,8 +4,8 @@
 #include "profiles/CDeviceProfileUI.h"
 #include "profiles/ProfileRecordJson.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/app/RecordingAnswerer.h"
 #include "ui/Combo.h"
-#include "ui/DialogAnswerer.h"
 #include "ui/Option.h"
 
 #include <filesystem>
@@ -14,23 +14,6 @@
 namespace {
 
 using namespace apptest;
-
-// Stands in for the user at the profile page's questions and file dialogs.
-class RecordingAnswerer : public ui::DialogAnswerer {
-public:
-    RecordingAnswerer() { Install(this); }
-    ~RecordingAnswerer() override { Install(nullptr); }
-    BoxAnswer AnswerMessageBox(std::string_view text) override
-    {
-        boxes.emplace_back(text);
-        return answer;
-    }
-    ui::FileDialogResult AnswerFileDialog(bool) override { return file; }
-
-    BoxAnswer answer = BoxAnswer::Yes;
-    ui::FileDialogResult file;
-    std::vector<std::string> boxes;
-};
 
 // The main window's mouse page with its profile panel, over the user's
 // profiles in the temporary data folder.
