@@ -57,6 +57,14 @@ bool CMainWnd::OnMouseNotification(const ui::Notification& notification, const s
             mouse->ChangeSystemSettings();
         else
             return false;
+    } else if (type == "movevaluechanged") {
+        // While a stage's slider is dragged its field follows; the mouse gets
+        // the value when the slider is let go.
+        if (prefix != "DPI_slider_")
+            return false;
+        if (ui::Control* edit = manager_.FindSubControlByName(mouse, "DPI_edit_" + std::to_string(n)))
+            edit->SetText(std::to_string(mouse->DpiFromSteps(mouse->GetDpiSliderValue(n))));
+        return true;
     } else if (type == "killfocus") {
         if (prefix != "DPI_edit_")
             return false;

@@ -154,4 +154,17 @@ TEST_F(MouseScriptRun, ResetRefusedChangesNothingAndAcceptedWritesTheFactoryReco
     EXPECT_EQ(stageZero(), 7);
 }
 
+TEST_F(MouseScriptRun, PageCommandsGiveTheirMessagesAndReachTheDevices)
+{
+    ASSERT_EQ(RunDemo("page-routing.script"), 0) << Errors();
+    const auto profiles = [&](const char* device) {
+        return ReadJsonFile(temp / ("data/Veltrane Software/" + std::string(device) + "/ProfileList.ini"))["profilelist"]
+            .size();
+    };
+    EXPECT_EQ(profiles("mouse"), 1u) << "one added, one deleted";
+    EXPECT_EQ(profiles("keyboard"), 2u);
+    EXPECT_EQ(Memory("settings", 14, 6), "010000000000") << "stage 0 at the lowest 100 DPI";
+    EXPECT_EQ(PngSize(temp / "page-routing-keyboard.png"), std::make_pair(1000u, 640u));
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "ui/Edit.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/Option.h"
+#include "ui/Slider.h"
 
 #include <filesystem>
 #include <fstream>
@@ -244,6 +245,23 @@ TEST_P(DpiEdit, TypedValueIsHeldToTheSensorsRangeOnTheFieldAndTheMouse)
     const std::vector<uint8_t> record = MouseMemory().Get(SimRegion::Settings, 14 + 9, 9);
     const int steps = record[2] | (record[3] << 8);
     EXPECT_EQ(std::to_string(Mouse()->DpiFromSteps(steps)), c.shown);
+}
+
+TEST_F(PageRouting, DraggedDpiSliderShowsItsValueAndWritesOnlyWhenLetGo)
+{
+    OpenWithConnectedMouse();
+    Loop().AdvanceBy(3000);
+    const std::vector<uint8_t> settings = MouseMemory().Get(SimRegion::Settings);
+    auto* slider = dynamic_cast<ui::Slider*>(InMouse("DPI_slider_1"));
+    ASSERT_NE(slider, nullptr);
+    slider->SetValue(20);
+    Manager().SendNotify(slider, "movevaluechanged");
+    Loop().AdvanceBy(500);
+    EXPECT_EQ(InMouse("DPI_edit_1")->GetText(), std::to_string(Mouse()->DpiFromSteps(20)));
+    EXPECT_EQ(MouseMemory().Get(SimRegion::Settings), settings) << "nothing written while dragging";
+    Manager().SendNotify(slider, "valuechanged");
+    Loop().AdvanceBy(500);
+    EXPECT_NE(MouseMemory().Get(SimRegion::Settings), settings);
 }
 
 INSTANTIATE_TEST_SUITE_P(PageRouting, DpiEdit,
