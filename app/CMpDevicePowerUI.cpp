@@ -90,7 +90,9 @@ void CMpDevicePowerUI::SetPower(const uint8_t* record, size_t length)
     }
     if (kindCode_ == kKindMousePad) {
         const PhoneType phone = PhoneTypeOf(record_[5]);
-        children.phone->SetText(phone.textId);
+        // The label is an icon: the phone's name would be cut to a few
+        // letters over it, so it is the icon's tooltip.
+        children.phone->SetToolTip(phone.textId);
         children.phone->SetBkImage(phone.image);
         children.phone->SetVisible(true);
     }

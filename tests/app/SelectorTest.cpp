@@ -143,6 +143,27 @@ TEST_F(Selector, PowerRecordShowsTheLevelStateAndWirelessMark)
         EXPECT_EQ(InPower(power, "device_wuxian_logo")->IsOwnVisible(), c.wireless != 0);
         EXPECT_EQ(InPower(power, "device_power_status")->GetBkImage(), c.image);
     }
+    // A mouse pad names the phone on its pad in the icon's tooltip.
+    power->SetKind(3, 0);
+    struct Phone {
+        uint8_t code;
+        const char* name;
+        const char* image;
+    };
+    for (const Phone& phone : {Phone{1, "Phone_type_iphone", "file='power/Phone_type_iphone.png'"},
+                               Phone{3, "Phone_type_other", "file='power/Phone_type_other.png'"},
+                               Phone{9, "Phone_type_no_device", "file='power/Phone_type_no_device.png'"}}) {
+        const uint8_t record[6] = {80, 1, 0, 0, 0, phone.code};
+        power->SetPower(record, sizeof record);
+        ui::Control* icon = InPower(power, "device_phone_type");
+        EXPECT_TRUE(icon->IsOwnVisible());
+        EXPECT_EQ(icon->GetBkImage(), phone.image);
+        EXPECT_EQ(icon->GetToolTip(), ui::ResourceManager::Instance().Translate(phone.name));
+        EXPECT_NE(icon->GetToolTip(), phone.name) << "a text of the language file";
+        EXPECT_EQ(icon->GetText(), "") << "no name over the icon";
+    }
+    power->SetKind(2, 0);
+
     // Bytes past 64 are never read; a short record reads as zeros past its end.
     std::vector<uint8_t> longRecord(200, 0xEE);
     longRecord[0] = 40;
