@@ -13,6 +13,7 @@
 #include "ui/WindowImplBase.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 
 class CDeviceOptionUI;
 class CDeviceProfileUI;
+class CKestrelMouseDevice;
 class CKestrelUSBDevice;
 class CMpDevicePowerUI;
 class FileRevealer;
@@ -227,9 +229,25 @@ private:
     // The profile's downloads after its settings record: the mouse's as
     // queued steps, another device's at once.
     void WriteProfileDownloads(CKestrelUSBDevice& device, const char* what);
+    // Writes the macros the device's keys use (the mouse's in queued steps)
+    // and then tells `then` the answer WriteMacros gives.
+    void WriteUsedMacros(CKestrelUSBDevice& device, std::function<void(int)> then);
+    // Appends a download to the queue the window runs one step at a time.
+    void QueueDeviceWrite(std::vector<DeviceWriteQueue::Step> steps, std::string what,
+                          DeviceWriteQueue::Finished done = {});
     void RunDeviceWriteStep();
 
+    // CMainWndShoot.cpp
+    // The mouse's recoil page; true when the notification was one of its
+    // controls'.
+    bool OnShootNotify(const ui::Notification& notification, const std::string& name);
+    // The recoil patterns go to the mouse after a save, a reset or an
+    // import; one that cannot reach it is made at its next connection.
+    void DownloadShootPatterns(CKestrelMouseDevice& mouse);
+
     // CMainWndPalette.cpp: "DPI_color_option_" + n; true when it was one.
+    // The mouse page's own stages go through OnMouseNotification, which
+    // marks the stage and opens the palette the same way.
     bool OnPaletteClick(const std::string& name);
 
     // CMainWndKeys.cpp

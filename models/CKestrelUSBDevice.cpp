@@ -386,6 +386,7 @@ void CKestrelUSBDevice::ShowSettings()
     LoadPresetDocuments();
     ShowLightPage();
     ShowSelectedKey();
+    RefreshKeyTooltips();
 }
 
 void CKestrelUSBDevice::ReloadProfile() {}
