@@ -10,6 +10,8 @@
 #include "ui/ResourceManager.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
