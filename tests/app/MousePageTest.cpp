@@ -134,8 +134,16 @@ TEST_F(MousePage, TooltipsAndTheListTellWhatEachButtonDoes)
     ui::Control* logo = Control("logo");
     EXPECT_EQ(logo->GetToolTipTitle(), "Logo");
     const Json::Value modes = ReadJsonFile(DefaultDataFolder() + "default_light.json")["DefaultLightName"][1];
-    const std::string mode = modes[Mouse()->LightState().mode]["LightName"].asString();
-    EXPECT_EQ(logo->GetToolTip(), Text("Light_Set") + "\n" + Text("Overall_Light_Set") + Text(mode.c_str()));
+    const auto said = [&](int mode) {
+        return Text("Light_Set") + "\n" + Text("Overall_Light_Set") + Text(modes[mode]["LightName"].asCString());
+    };
+    EXPECT_EQ(logo->GetToolTip(), said(Mouse()->LightState().mode));
+    // A light update from the lighting page.
+    LightInfoRecord light = Mouse()->LightState();
+    light.mode = light.mode == 3 ? 2 : 3;
+    Mouse()->SetLightState(light);
+    Mouse()->ApplyLightSettings();
+    EXPECT_EQ(logo->GetToolTip(), said(light.mode));
 }
 
 } // namespace
