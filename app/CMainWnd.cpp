@@ -129,9 +129,10 @@ void CMainWnd::Notify(ui::Notification& notification)
     Trace("main window: %s %s", notification.type.c_str(), name.c_str());
     if (notification.type == "windowinit") {
         OnFirstPaint();
-    } else if (OnMouseNotification(notification, name) || OnLightPageNotify(notification)) {
+    } else if (OnMouseNotification(notification, name) || OnShootNotify(notification, name) ||
+               OnLightPageNotify(notification)) {
         return;
-    } else if (OnKeysNotify(notification, name) || OnShootNotify(notification, name)) {
+    } else if (OnKeysNotify(notification, name)) {
         return;
     } else if (notification.type == "click") {
         if (!OnProfileClick(name) && !OnPaletteClick(name))

@@ -14,6 +14,7 @@
 #include "ui/WindowImplBase.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,9 +22,9 @@
 
 class CDeviceOptionUI;
 class CDeviceProfileUI;
+class CKestrelMouseDevice;
 class CKestrelUSBDevice;
 class CMpDevicePowerUI;
-class CShootControlUI;
 class FileRevealer;
 class InstanceLink;
 
@@ -242,16 +243,25 @@ private:
     // The profile's downloads after its settings record: the mouse's as
     // queued steps, another device's at once.
     void WriteProfileDownloads(CKestrelUSBDevice& device, const char* what);
+    // Writes the macros the device's keys use (the mouse's in queued steps)
+    // and then tells `then` the answer WriteMacros gives.
+    void WriteUsedMacros(CKestrelUSBDevice& device, std::function<void(int)> then);
+    // Appends a download to the queue the window runs one step at a time.
+    void QueueDeviceWrite(std::vector<DeviceWriteQueue::Step> steps, std::string what,
+                          DeviceWriteQueue::Finished done = {});
     void RunDeviceWriteStep();
 
-    // CMainWndShoot.cpp: the recoil page's notifications; true when `name`
-    // was one of its controls (whatever the current device).
+    // CMainWndShoot.cpp
+    // The mouse's recoil page; true when the notification was one of its
+    // controls'.
     bool OnShootNotify(const ui::Notification& notification, const std::string& name);
-    CShootControlUI* ShootPageOf(CKestrelUSBDevice* device);
-    // The four pattern files go to the mouse as queued steps.
-    void DownloadShootPatterns(CKestrelUSBDevice& device);
+    // The recoil patterns go to the mouse after a save, a reset or an
+    // import; one that cannot reach it is made at its next connection.
+    void DownloadShootPatterns(CKestrelMouseDevice& mouse);
 
     // CMainWndPalette.cpp: "DPI_color_option_" + n; true when it was one.
+    // The mouse page's own stages go through OnMouseNotification, which
+    // marks the stage and opens the palette the same way.
     bool OnPaletteClick(const std::string& name);
 
     // CMainWndKeys.cpp

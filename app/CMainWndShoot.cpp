@@ -1,6 +1,6 @@
-// The recoil page of the current mouse: gun and bullet choices, the bullet
-// editor, and save, restore, import and export of a gun's pattern file. A
-// pattern that changed on disk goes to the mouse as queued download steps.
+// The mouse's recoil page: its gun and bullet choices, the bullet's fields,
+// save, restore, import and export, and the download of the patterns into
+// the mouse that follows every change of a pattern file.
 #include "app/CMainWnd.h"
 
 #include "app/dialogs/FileDialogs.h"
@@ -8,82 +8,90 @@
 #include "keys/CShootControlUI.h"
 #include "models/IndexedName.h"
 #include "models/mouse/CKestrelMouseDevice.h"
+#include "ui/Control.h"
+#include "ui/Notification.h"
 #include "ui/Option.h"
-
-#include <optional>
-
-CShootControlUI* CMainWnd::ShootPageOf(CKestrelUSBDevice* device)
-{
-    // Only a mouse has recoil patterns; its page set may hold the page.
-    if (!dynamic_cast<CKestrelMouseDevice*>(device))
-        return nullptr;
-    return dynamic_cast<CShootControlUI*>(manager_.FindSubControlByClass(device, "ShootControl"));
-}
 
 bool CMainWnd::OnShootNotify(const ui::Notification& notification, const std::string& name)
 {
-    const std::string& type = notification.type;
+    auto* mouse = dynamic_cast<CKestrelMouseDevice*>(CurrentDevice());
+    CShootControlUI* page = mouse ? mouse->ShootPage() : nullptr;
+    if (!page)
+        return false;
     const std::optional<IndexedName> indexed = IndexedName::Split(name);
     const std::string prefix = indexed ? indexed->prefix : std::string();
-    const bool ours =
-        (type == "click" && (name == "shootdate_save_btn" || name == "shootdate_reset_btn" ||
-                             name == "shootdate_import_btn" || name == "shootdate_export_btn" ||
-                             name == "bullet_selected_prev" || name == "bullet_selected_next")) ||
-        (type == "selectchanged" && (prefix == "shoot_gun_op_" || prefix == "bullet_op_" || name == "bullet_x_check" ||
-                                     name == "bullet_y_check")) ||
-        (type == "killfocus" && (name == "bullet_x_eidt" || name == "bullet_y_eidt" || name == "bullet_delay_eidt"));
-    if (!ours)
-        return false;
-    CKestrelUSBDevice* device = CurrentDevice();
-    CShootControlUI* page = ShootPageOf(device);
-    // Another kind of device, or a mouse without the page: nothing happens.
-    if (!page)
-        return true;
-    const auto* option = dynamic_cast<const ui::Option*>(notification.sender);
-    const bool chosen = option && option->IsSelected();
-    if (prefix == "shoot_gun_op_") {
-        if (chosen) {
-            page->SelectGun(indexed->number);
-            page->ShowBullet();
+    const std::string& type = notification.type;
+    if (type == "selectchanged") {
+        const auto* option = dynamic_cast<const ui::Option*>(notification.sender);
+        const bool selected = option && option->IsSelected();
+        if (prefix == "shoot_gun_op_") {
+            if (selected) {
+                page->SelectGun(indexed->number);
+                page->ShowBullet();
+            }
+        } else if (prefix == "bullet_op_") {
+            if (selected)
+                page->SelectBullet(indexed->number);
+        } else if (name == "bullet_x_check") {
+            page->ShowXDirection();
+        } else if (name == "bullet_y_check") {
+            page->ShowYDirection();
+        } else {
+            return false;
         }
-    } else if (prefix == "bullet_op_") {
-        if (chosen)
-            page->SelectBullet(indexed->number);
-    } else if (name == "bullet_x_check") {
-        page->ShowXDirection();
-    } else if (name == "bullet_y_check") {
-        page->ShowYDirection();
-    } else if (name == "bullet_selected_prev") {
+        return true;
+    }
+    if (type == "killfocus") {
+        if (name != "bullet_x_eidt" && name != "bullet_y_eidt" && name != "bullet_delay_eidt")
+            return false;
+        page->SaveBullet();
+        return true;
+    }
+    if (type != "click")
+        return false;
+    if (name == "bullet_selected_prev") {
         page->SelectPreviousBullet();
     } else if (name == "bullet_selected_next") {
         page->SelectNextBullet();
-    } else if (type == "killfocus") {
-        if (!page->SaveBullet())
-            Trace("main window: the recoil pattern could not be stored");
     } else if (name == "shootdate_save_btn") {
         if (page->SaveBullet())
-            DownloadShootPatterns(*device);
+            DownloadShootPatterns(*mouse);
     } else if (name == "shootdate_reset_btn") {
         if (page->ResetGun())
-            DownloadShootPatterns(*device);
+            DownloadShootPatterns(*mouse);
     } else if (name == "shootdate_import_btn") {
-        const ui::FileDialogResult chosenFile = PickOpenFile(GetHandle(), {FileDialogs::ShootFilter()});
-        if (chosenFile.accepted && !chosenFile.path.empty() &&
-            page->ImportGun(chosenFile.path) == CShootControlUI::ImportResult::Imported)
-            DownloadShootPatterns(*device);
+        const ui::FileDialogResult chosen = PickOpenFile(GetHandle(), {FileDialogs::ShootFilter()});
+        if (!chosen.accepted || chosen.path.empty())
+            return true;
+        switch (page->ImportGun(chosen.path)) {
+        case CShootControlUI::ImportResult::Imported:
+            DownloadShootPatterns(*mouse);
+            break;
+        case CShootControlUI::ImportResult::Invalid:
+            InformMessage("shoot_import_invalid_text");
+            break;
+        default:
+            Trace("main window: %s could not be imported", chosen.path.c_str());
+            break;
+        }
     } else if (name == "shootdate_export_btn") {
-        const ui::FileDialogResult chosenFile = PickSaveFile(GetHandle(), {FileDialogs::ShootFilter()});
-        if (chosenFile.accepted && !chosenFile.path.empty() && !page->ExportGun(chosenFile.path))
-            Trace("main window: the recoil pattern could not be written to %s", chosenFile.path.c_str());
+        const ui::FileDialogResult chosen = PickSaveFile(GetHandle(), {FileDialogs::ShootFilter()});
+        if (chosen.accepted && !chosen.path.empty() && !page->ExportGun(chosen.path))
+            Trace("main window: the pattern could not be written to %s", chosen.path.c_str());
+    } else {
+        return false;
     }
     return true;
 }
 
-void CMainWnd::DownloadShootPatterns(CKestrelUSBDevice& device)
+void CMainWnd::DownloadShootPatterns(CKestrelMouseDevice& mouse)
 {
-    auto* mouse = dynamic_cast<CKestrelMouseDevice*>(&device);
-    if (!mouse)
-        return;
-    writes_.Add(mouse->ShootPatternSteps(), "the mouse's recoil patterns");
-    SetTimer(kTimerDeviceWrite, 0);
+    // The files hold the patterns now; until they reach the mouse, its next
+    // connection writes them.
+    mouse.SetShootDownloadPending(true);
+    QueueDeviceWrite(mouse.ShootPatternSteps(), "the recoil patterns", [this, &mouse](int result) {
+        const int code = CKestrelMouseDevice::DownloadResult(result);
+        mouse.SetShootDownloadPending(code != 0);
+        ReportWriteResult(code);
+    });
 }

@@ -393,6 +393,7 @@ void CKestrelUSBDevice::ShowSettings()
     LoadPresetDocuments();
     ShowLightPage();
     ShowSelectedKey();
+    RefreshKeyTooltips();
 }
 
 void CKestrelUSBDevice::ReloadProfile() {}

@@ -53,6 +53,12 @@ void CKestrelMouseDevice::ConnectDevice()
     LoadProfile();
     ShowSettings();
     StartLightThread();
+    // The recoil patterns saved while the mouse could not be reached.
+    if (shootDownloadPending_) {
+        const int result = WriteShootPatterns();
+        Trace("mouse: the recoil patterns kept for this connection are written with result %d", result);
+        shootDownloadPending_ = result != 0;
+    }
 }
 
 int CKestrelMouseDevice::ReadInfoAndKeys()
