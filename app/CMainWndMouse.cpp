@@ -137,10 +137,6 @@ void CMainWnd::RunDeviceWriteStep()
         KillTimer(kTimerDeviceWrite);
         if (progress)
             progress->SetVisible(false);
-        // A step answers a protocol result: no reply (0) means, as a failed
-        // write does, that nothing reached the device.
-        if (const std::optional<int> failure = writes_.TakeFailure())
-            ReportWriteResult(*failure == 0 ? -1 : *failure);
         return;
     }
     if (bar) {

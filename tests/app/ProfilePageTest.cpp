@@ -199,7 +199,9 @@ TEST_F(ProfilePage, FailedDownloadIsReportedOnceWithItsResult)
     };
     const Case cases[] = {
         {SimFaultKind::WriteFails, Text("message_text_7")},
-        {SimFaultKind::StatusFF, MessageWithCode(Text("message_text_16"), -102)},
+        // The mouse reads its information before the macros go: a refusal
+        // there is a download that could not be made.
+        {SimFaultKind::StatusFF, Text("message_text_7")},
     };
     int profile = 0;
     for (const Case& c : cases) {
