@@ -10,8 +10,10 @@
 #include "ui/qt/QtScreenshot.h"
 #include "ui/qt/QtTrayIcon.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QSystemTrayIcon>
 #include <algorithm>
 #include <chrono>
@@ -275,7 +277,26 @@ std::string WaitForWindows(const std::string& pattern, size_t count)
 struct TypingStep {
     std::string command;
     size_t dialogs = 1;
+    // For typed text: what the dialog's name field must then hold.
+    std::string field = {};
 };
+
+// The name field of the modal file dialog, read on the UI thread (it runs
+// the dialog's own loop meanwhile).
+std::string DialogField()
+{
+    std::string text;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&text] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+            if (edit)
+                text = edit->text().toStdString();
+        },
+        Qt::BlockingQueuedConnection);
+    return text;
+}
 
 // Runs the steps one after the other, each into the dialog it waited for.
 std::thread TypeLater(std::vector<TypingStep> steps)
@@ -288,11 +309,30 @@ std::thread TypeLater(std::vector<TypingStep> steps)
                 continue;
             }
             XvfbSession::Run("xdotool windowfocus " + dialog + " sleep 0.5 " + step.command);
+            if (!step.field.empty()) {
+                // The dialog lists its folder in the background; a listing
+                // that arrives mid-typing puts the matching name in the field
+                // and the rest of the keys land after it. Once the field has
+                // settled on something else, type it again.
+                std::string before;
+                for (int again = 0; again < 5;) {
+                    const std::string now = DialogField();
+                    if (now == step.field)
+                        break;
+                    if (now == before) {
+                        XvfbSession::Run("xdotool windowfocus " + dialog + " sleep 0.5 key ctrl+a " + step.command);
+                        ++again;
+                    }
+                    before = now;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                }
+                EXPECT_EQ(DialogField(), step.field);
+            }
         }
     });
 }
 
-TypingStep Typed(const std::string& text) { return {"type --delay 10 '" + text + "'"}; }
+TypingStep Typed(const std::string& text) { return {"type --delay 10 '" + text + "'", 1, text}; }
 
 TEST_F(X11, FileDialogsTakeTypedNamesAndAskBeforeReplacing)
 {
