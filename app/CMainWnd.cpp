@@ -130,7 +130,8 @@ void CMainWnd::Notify(ui::Notification& notification)
     Trace("main window: %s %s", notification.type.c_str(), name.c_str());
     if (notification.type == "windowinit") {
         OnFirstPaint();
-    } else if (OnMouseNotification(notification, name) || OnShootNotify(notification, name) ||
+    } else if (OnMouseNotification(notification, name) || OnKeyboardNotification(notification, name) ||
+               OnShootNotify(notification, name) ||
                OnLightPageNotify(notification)) {
         return;
     } else if (OnKeysNotify(notification, name)) {

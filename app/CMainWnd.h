@@ -239,6 +239,9 @@ private:
     // The mouse page's DPI, report rate and pointer controls; true when the
     // notification was one of them.
     bool OnMouseNotification(const ui::Notification& notification, const std::string& name);
+    // CMainWndKeyboard.cpp: the keyboard page's settings and custom colours;
+    // true when the notification was one of its controls'.
+    bool OnKeyboardNotification(const ui::Notification& notification, const std::string& name);
     void WriteMouseSettings(CKestrelUSBDevice& device);
     // The profile's downloads after its settings record: the mouse's as
     // queued steps, another device's at once.

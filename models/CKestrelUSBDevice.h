@@ -245,6 +245,8 @@ public:
     virtual void RotateRing(int direction);
     virtual void ResetKeyEffects();
     virtual void ShowPage(int page);
+    // The page index ShowPage stored (1 the lighting page, the start).
+    int PageIndex() const { return pageIndex_; }
     virtual int GetPage() const;
     virtual int OpenProfileFiles();
     virtual std::string GetProfileName() const;
