@@ -226,6 +226,9 @@ void DeviceDriver::NoteFrame()
 {
     {
         std::lock_guard guard(lightLock_);
+        // Ticks before the first step has drawn have nothing to tell.
+        if (!frameShowsState_)
+            return;
         // The first frame counts as a change even when it is dark: a device
         // sent nothing goes on with its own lighting.
         if (frameNoted_ && std::equal(frame_.begin(), frame_.end(), notedFrame_.begin(), notedFrame_.end()))

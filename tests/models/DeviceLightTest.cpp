@@ -371,8 +371,10 @@ TEST_F(LightEngine, LightingLoadedAsOffStillSendsItsDarkFrameAndKeepsItAlive)
     constexpr uint8_t kBaseOff = 6;
     SimFirmware& mouse = ConnectCable("mouse", 4);
     device->SetHostLighting(1);
-    SetMode(kBaseOff, 4, 0);
-    TickAndRun();
+    // At speed 2 the first step comes on the fourth tick.
+    SetMode(kBaseOff, 2, 0);
+    for (int i = 0; i < 4; ++i)
+        TickAndRun();
     ASSERT_EQ(mouse.LightPackets().size(), 1u);
     EXPECT_EQ(mouse.LightPackets()[0].packet.payload, std::vector<uint8_t>(3 * kLeds, 0));
     Loop().AdvanceBy(1000);
