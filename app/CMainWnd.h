@@ -6,6 +6,7 @@
 #include "app/SettingsHost.h"
 #include "app/WorkerSlots.h"
 #include "app/skins/SkinChangeNotifier.h"
+#include "desktop/KeyRepeat.h"
 #include "device/catalogue/DetectionThread.h"
 #include "device/catalogue/DeviceEntryTable.h"
 #include "keys/CDeviceHook.h"
@@ -242,6 +243,10 @@ private:
     // CMainWndKeyboard.cpp: the keyboard page's settings and custom colours;
     // true when the notification was one of its controls'.
     bool OnKeyboardNotification(const ui::Notification& notification, const std::string& name);
+    // The keyboard's repeat delay and rate as the page shows them go to the
+    // desktop (after a change, the repeat reset and a profile switch; never
+    // at start).
+    void ApplyKeyRepeat(CKestrelUSBDevice& device);
     void WriteMouseSettings(CKestrelUSBDevice& device);
     // The profile's downloads after its settings record: the mouse's as
     // queued steps, another device's at once.
@@ -342,6 +347,9 @@ private:
 
     DeviceWriteQueue writes_;
     DesktopDeviceSettings desktopSettings_;
+    // The desktop's key repeat, found at its first use.
+    std::unique_ptr<DesktopKeyRepeat> keyRepeat_;
+    bool keyRepeatLooked_ = false;
 
     // Captures keys for the key-set panel (from this window's own keys).
     CDeviceHook hook_;

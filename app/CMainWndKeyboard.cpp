@@ -4,6 +4,8 @@
 #include "app/CMainWnd.h"
 
 #include "app/widgets/CDeviceKeyButtonUI.h"
+#include "base/Trace.h"
+#include "desktop/KeyRepeat.h"
 #include "models/IndexedName.h"
 #include "models/keyboard/CKestrelKeyboardDevice.h"
 #include "ui/Container.h"
@@ -67,6 +69,7 @@ bool CMainWnd::OnKeyboardNotification(const ui::Notification& notification, cons
         if (name != "reset_repeat_btn")
             return false;
         keyboard->ResetRepeat();
+        ApplyKeyRepeat(*keyboard);
     } else if (type == "click_select_end") {
         if (name != "keyboard_device_key_light" || !notification.sender)
             return false;
@@ -76,9 +79,10 @@ bool CMainWnd::OnKeyboardNotification(const ui::Notification& notification, cons
         }
         return true;
     } else if (type == "selectchanged") {
-        if (prefix == "repeat_delay_check_")
+        if (prefix == "repeat_delay_check_") {
             keyboard->SelectRepeatDelay(keyboard->GetRepeatDelay());
-        else if (prefix != "polling_rate_option_" && name != "winlockflag_option" && name != "wflag_option" &&
+            ApplyKeyRepeat(*keyboard);
+        } else if (prefix != "polling_rate_option_" && name != "winlockflag_option" && name != "wflag_option" &&
                  name != "6flag_option")
             return false;
         keyboard->ChangeSystemSettings();
@@ -86,6 +90,7 @@ bool CMainWnd::OnKeyboardNotification(const ui::Notification& notification, cons
         if (name != "repeat_rate_slider")
             return false;
         keyboard->ChangeSystemSettings();
+        ApplyKeyRepeat(*keyboard);
     } else {
         return false;
     }
@@ -93,4 +98,23 @@ bool CMainWnd::OnKeyboardNotification(const ui::Notification& notification, cons
     keyboard->SaveProfile();
     keyboard->WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
     return true;
+}
+
+void CMainWnd::ApplyKeyRepeat(CKestrelUSBDevice& device)
+{
+    auto* keyboard = dynamic_cast<CKestrelKeyboardDevice*>(&device);
+    if (!keyboard)
+        return;
+    if (!keyRepeatLooked_) {
+        keyRepeatLooked_ = true;
+        keyRepeat_ = DesktopKeyRepeat::ForThisDesktop();
+    }
+    const KeyRepeat repeat = KeyRepeat::FromPage(keyboard->GetRepeatDelay(), keyboard->GetRepeatRate());
+    if (!keyRepeat_) {
+        Trace("main window: no desktop key repeat to set; the profile keeps it");
+        return;
+    }
+    const bool applied = keyRepeat_->Apply(repeat);
+    Trace("main window: key repeat %d ms, every %d ms, %s %s", repeat.delayMs, repeat.intervalMs,
+          applied ? "set in" : "not taken by", keyRepeat_->Name().c_str());
 }

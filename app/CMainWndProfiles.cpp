@@ -214,8 +214,10 @@ void CMainWnd::ApplySelectedProfile(CKestrelUSBDevice& device)
     device.ShowSettings();
     device.WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
     // The keyboard's follow-up: the profile's custom colour group onto its bank.
-    if (auto* keyboard = dynamic_cast<CKestrelKeyboardDevice*>(&device))
+    if (auto* keyboard = dynamic_cast<CKestrelKeyboardDevice*>(&device)) {
         keyboard->ShowCustomGroup();
+        ApplyKeyRepeat(*keyboard);
+    }
     WriteProfileDownloads(device, "applied");
 }
 
