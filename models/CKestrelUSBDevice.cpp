@@ -213,7 +213,7 @@ EntryTimerPlan CKestrelUSBDevice::OnLightTimer()
     SendLightFrame();
     // Closed, released or not loaded: nothing is shown until a frame change
     // or the switch brings the tick back.
-    if (driver_.IsCommandOpen() && driver_.HostLighting() != 0 && driver_.FrameShowsState())
+    if (driver_.IsCommandOpen() && driver_.HostLighting() != 0 && driver_.FrameShowsState() && StreamsLightFrames())
         plan.timers.push_back({EntryTimer::kLightTick, std::max(driver_.NextSendDueMs(), kLightTickMs)});
     return plan;
 }

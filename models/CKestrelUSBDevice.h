@@ -217,6 +217,9 @@ public:
     virtual void EffectBlinkBasic();
     virtual void EffectOff();
     virtual void SendLightFrame();
+    // Whether the host's frames drive the device's LEDs now; a device that
+    // runs its lighting itself needs no keep-alive and no light tick.
+    virtual bool StreamsLightFrames() const { return true; }
     // value: red in the low byte, then green, blue, intensity.
     virtual void SetLedColour(int index, uint32_t value);
     virtual uint32_t GetLedColour(int index) const;

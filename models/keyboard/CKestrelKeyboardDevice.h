@@ -64,6 +64,7 @@ public:
     int WriteMacros(const std::vector<int>& usedMacros) override;
     int WriteProfileRecord(int profile, int firstByte, int flag, int width, int height) override;
     void SendLightFrame() override;
+    bool StreamsLightFrames() const override;
     void OnDeviceNotification(uint16_t code, bool viaReceiver) override;
 
     // The halves of ConnectDevice and ReadDeviceSettings.

@@ -230,7 +230,10 @@ TEST_F(Keyboard, HostFramesGoOutOnlyInTheMusicModesAndOnlyOnTheCable)
         device->SetHostLighting(1);
         device->SetLedColour(49, LedColour{200, 100, 50, 255}.Packed());
         firmware.ClearTraffic();
-        device->SendLightFrame();
+        // The light tick comes back only to keep streamed frames alive: a
+        // keyboard running its own lighting leaves the UI thread asleep.
+        const EntryTimerPlan plan = device->OnLightFrameChanged(false);
+        EXPECT_EQ(!plan.timers.empty(), c.packets > 0);
         const std::vector<SimLightPacketRecord> packets = firmware.LightPackets();
         ASSERT_EQ(packets.size(), c.packets);
         if (c.packets > 0) {
