@@ -4,12 +4,15 @@
 #include "base/JsonFile.h"
 #include "lighting/capture/CAudioRecorImpl.h"
 #include "lighting/music/MusicWnd.h"
+#include "models/keyboard/CKestrelKeyboardDevice.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/RecordingAnswerer.h"
+#include "tests/support/PrivatePulse.h"
 #include "ui/HeadlessWindowHost.h"
 #include "ui/Messages.h"
 #include "ui/WindowRegistry.h"
 
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -17,11 +20,12 @@ namespace {
 
 using apptest::CountingDeviceOf;
 
-// The keyboard page of the window under test, with the keyboard's whole
-// mode list (music is mode 29), writing down what music lighting hands it.
-class RecordingKeyboard : public CountingDeviceOf<CKestrelUSBDevice> {
+// The keyboard of the window under test, writing down what music lighting
+// hands it.
+class RecordingKeyboard : public CountingDeviceOf<CKestrelKeyboardDevice> {
 public:
-    explicit RecordingKeyboard(ConstructionKey key) : CountingDeviceOf<CKestrelUSBDevice>(key)
+    // The keyboard's whole mode list: music is mode 29.
+    explicit RecordingKeyboard(ConstructionKey key) : CountingDeviceOf<CKestrelKeyboardDevice>(key)
     {
         defaultLightNames_.assign(31, "mode");
     }
@@ -143,6 +147,53 @@ TEST_F(MusicLighting, CaptureRunsOnlyWhileAConnectedKeyboardIsInItsMusicMode)
     EXPECT_EQ(starts, 2);
 }
 
+// The stream of ours on a private sound server, looked at no more often than
+// every 200 ms while the window runs.
+class ServerStream {
+public:
+    explicit ServerStream(PrivatePulse& pulse) : pulse_(pulse) {}
+    bool Exists()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastLook_ >= std::chrono::milliseconds(200)) {
+            lastLook_ = now;
+            std::string out;
+            pulse_.Pactl({"list", "short", "source-outputs"}, &out);
+            exists_ = !out.empty();
+        }
+        return exists_;
+    }
+
+private:
+    PrivatePulse& pulse_;
+    std::chrono::steady_clock::time_point lastLook_{};
+    bool exists_ = false;
+};
+
+TEST_F(MusicLighting, OnTheSoundServerOnlyTheMusicModeMakesAStreamAndAGatedToneLightsTheLevels)
+{
+    PrivatePulse pulse;
+    audio.manager().ChooseSource(AudioSourceChoice::Pulse, false);
+    // 1 kHz switched on and off every 100 ms: the levels follow the changes.
+    pulse.PlayTone("speakers", 1000, 120, 100);
+    ServerStream stream(pulse);
+    OpenWithKeyboard();
+    Loop().WaitUntil([] { return false; }, 500);
+    EXPECT_FALSE(stream.Exists()) << "no keyboard in mode 29: no stream of ours";
+
+    SetKeyboardMode(29);
+    ASSERT_TRUE(Loop().WaitUntil([&] { return stream.Exists(); }));
+    // The tone peaks in bin 11, in band 0, which rises as it comes and goes.
+    ASSERT_TRUE(Loop().WaitUntil([&] {
+        return std::any_of(Keyboard()->handOvers.begin(), Keyboard()->handOvers.end(),
+                           [](const std::vector<int>& levels) { return levels[0] > 0; });
+    }));
+
+    SetKeyboardMode(3);
+    EXPECT_FALSE(Capturing());
+    EXPECT_TRUE(Loop().WaitUntil([&] { return !stream.Exists(); }));
+}
+
 TEST_F(MusicLighting, ShutdownStopsTheCaptureBeforeTheWindowGoes)
 {
     OpenWithKeyboard();
@@ -200,8 +251,12 @@ TEST_F(MusicLighting, MusicSectionRowsStoreTheRecordTheyShow)
     EXPECT_EQ(Keyboard()->GetAudioLightRecord().audioMode, 5);
 
     Act(ScriptActions::Click(OnKeyboardPage("audio_FgColor_check"), "foreground"));
+    const uint8_t sevenBefore = Keyboard()->GetAudioLightRecord().sevenColour;
     Act(ScriptActions::Click(OnKeyboardPage("deng_7audiocolor_check"), "seven colours"));
-    EXPECT_EQ(Keyboard()->GetAudioLightRecord().sevenColour, 1);
+    EXPECT_EQ(Keyboard()->GetAudioLightRecord().sevenColour, sevenBefore ? 0 : 1);
+    if (!Keyboard()->GetAudioLightRecord().sevenColour)
+        Act(ScriptActions::Click(OnKeyboardPage("deng_7audiocolor_check"), "seven colours"));
+    ASSERT_EQ(Keyboard()->GetAudioLightRecord().sevenColour, 1);
     Act(ScriptActions::Click(OnKeyboardPage("audiocolor_option_2"), "yellow"));
     AudioLightInfoRecord record = Keyboard()->GetAudioLightRecord();
     EXPECT_EQ(record.colourType, 1);
