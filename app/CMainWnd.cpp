@@ -9,8 +9,10 @@
 #include "app/MessageNames.h"
 #include "app/PlaceholderContainer.h"
 #include "app/SettingsStore.h"
+#include "base/AppFolders.h"
 #include "base/Trace.h"
 #include "keys/CKeySetControlUI.h"
+#include "lighting/capture/CAudioRecorImpl.h"
 #include "keys/WindowKeyHook.h"
 #include "models/CKestrelUSBDevice.h"
 #include "models/keyboard/CKestrelKeyboardDevice.h"
@@ -34,7 +36,9 @@ std::atomic<uint64_t> g_published{0};
 } // namespace
 
 CMainWnd::CMainWnd(Services services)
-    : services_(services), ids_(RegisteredMessages::Register()), hook_(std::make_unique<WindowKeyHook>())
+    : services_(services), ids_(RegisteredMessages::Register()), hook_(std::make_unique<WindowKeyHook>()),
+      audio_(services.audio ? services.audio : &CAudioRecorImpl::Instance()),
+      audioStyles_(AppDataFolder(), DefaultDataFolder())
 {
 }
 
@@ -119,6 +123,7 @@ void CMainWnd::OnFirstPaint()
             Trace("main window: the detection thread did not start");
     }
     SetTimer(kTimerFitToMonitor, kFitToMonitorMs);
+    audioStyles_.Load();
 }
 
 void CMainWnd::Notify(ui::Notification& notification)
@@ -137,7 +142,9 @@ void CMainWnd::Notify(ui::Notification& notification)
     } else if (OnKeysNotify(notification, name)) {
         return;
     } else if (notification.type == "click") {
-        if (!OnProfileClick(name) && !OnPaletteClick(name))
+        if (name == "music_setting_btn")
+            OpenMusicWindow();
+        else if (!OnProfileClick(name) && !OnPaletteClick(name))
             OnClick(sender);
     } else if (notification.type == "selectchanged") {
         if (IsOperationTab(name))
@@ -168,6 +175,7 @@ void CMainWnd::OnTimer(uint32_t id)
         KillTimer(id);
         FitToMonitor();
         manager_.Invalidate();
+        StartAudioDuties();
         break;
     case kTimerDeviceWrite:
         RunDeviceWriteStep();
@@ -194,13 +202,31 @@ void CMainWnd::OnTimer(uint32_t id)
 
 ui::LResult CMainWnd::HandleMessage(ui::MessageId message, ui::WParam wParam, ui::LParam lParam)
 {
+    // The capture's own messages come many times a second and change no
+    // light mode.
+    if (message == CAudioRecorImpl::kBlocksReady) {
+        // Taken even while the system sleeps: the capture wakes this window
+        // again only once the queue has been drained.
+        audio_->DeliverPending();
+        return 0;
+    }
+    if (message == ui::Msg::CopyData) {
+        if (awake_)
+            OnCopyData(reinterpret_cast<const ui::CopyDataRecord*>(lParam));
+        return 1;
+    }
     ui::LResult result = 0;
-    if (HandleAlways(message, wParam, lParam, result))
+    if (HandleAlways(message, wParam, lParam, result) ||
+        // Between suspend and resume the rest waits for the system to wake.
+        (awake_ && HandleAwake(message, wParam, lParam, result))) {
+        FollowMusicMode();
         return result;
-    // Between suspend and resume the rest waits for the system to wake.
-    if (awake_ && HandleAwake(message, wParam, lParam, result))
-        return result;
-    return WindowImplBase::HandleMessage(message, wParam, lParam);
+    }
+    result = WindowImplBase::HandleMessage(message, wParam, lParam);
+    // A keyboard's light mode changes through a page's control, a profile,
+    // a game's message or its connection, all of which end here.
+    FollowMusicMode();
+    return result;
 }
 
 bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam lParam, ui::LResult& result)
@@ -348,6 +374,8 @@ void CMainWnd::OnDestroy()
 {
     SkinChangeNotifier::Instance().Remove(this);
     CloseSkinChooser();
+    // The capture thread posts to this window until it has stopped.
+    StopAudioDuties();
     // Before any control goes: the device threads run device code and post
     // to this window until they have stopped.
     hook_.Stop();

@@ -10,6 +10,8 @@
 #include "device/catalogue/DetectionThread.h"
 #include "device/catalogue/DeviceEntryTable.h"
 #include "keys/CDeviceHook.h"
+#include "lighting/capture/MusicCopyDataRouter.h"
+#include "lighting/music/AudioStyleDocument.h"
 #include "update/ExternalProgram.h"
 #include "update/UpdateInfo.h"
 #include "ui/WindowImplBase.h"
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class CAudioRecorImpl;
 class CDeviceOptionUI;
 class CDeviceProfileUI;
 class CKestrelMouseDevice;
@@ -50,7 +53,8 @@ class TrayIcon;
 // CMainWndSettings.cpp (the settings window, the update badge, firmware
 // update tools), CMainWndKeys.cpp (key-set panel, macro page),
 // CMainWndMouse.cpp (the mouse page), CMainWndShoot.cpp (the recoil page),
-// CMainWndPalette.cpp (the DPI colour dialog).
+// CMainWndPalette.cpp (the DPI colour dialog), CMainWndMusic.cpp (audio
+// capture, music lighting's data blocks, the music window).
 class CMainWnd : public ui::WindowImplBase, public SkinChangeReceiver, public SettingsHost {
 public:
     static constexpr uint32_t kTimerFitToMonitor = 1011;
@@ -80,6 +84,9 @@ public:
         DetectionOptions detection;
         // Shows downloaded updates to the user; null: they are only traced.
         FileRevealer* revealer = nullptr;
+        // The audio capture the music lighting takes its spectra from;
+        // null: the process's one.
+        CAudioRecorImpl* audio = nullptr;
     };
 
     explicit CMainWnd(Services services);
@@ -140,6 +147,13 @@ public:
     {
         childWindows_[static_cast<size_t>(which)] = window;
     }
+
+    // The music window over the style document: accepted, the styles are
+    // saved; cancelled, nothing is written. Nothing while it is open.
+    void OpenMusicWindow();
+    AudioStyleDocument& AudioStyles() { return audioStyles_; }
+    ui::WindowHandle MusicWindow() const { return childWindows_[kMusicWindow]; }
+    CAudioRecorImpl& Audio() { return *audio_; }
 
     int LightControl() const { return lightControl_; }
     int CurrentDpi() const { return currentDpi_; }
@@ -300,6 +314,19 @@ private:
     // again. The macro page's own stop joins here once the recorder exists.
     void EndRecordingOnDeviceLoss();
 
+    // CMainWndMusic.cpp
+    // Timer 1011: the capture gets this window as the receiver of its blocks.
+    void StartAudioDuties();
+    // The capture runs only while a connected keyboard is in its music mode:
+    // started when one is, stopped when none is any more.
+    void FollowMusicMode();
+    void OnCopyData(const ui::CopyDataRecord* record);
+    // The current device when it is a keyboard, else the first keyboard;
+    // only a connected one. Null when there is none.
+    CKestrelUSBDevice* MusicKeyboard() const;
+    // Shutdown: the capture stops and forgets this window.
+    void StopAudioDuties();
+
     // CMainWndLighting.cpp
     void OnLightControlMessage(ui::WParam wParam, ui::LParam lParam);
     void ToggleLightControl();
@@ -371,6 +398,7 @@ private:
     // they are open.
     static constexpr size_t kAboutWindow = 1;
     static constexpr size_t kPaletteWindow = 2;
+    static constexpr size_t kMusicWindow = 3;
     std::array<ui::WindowHandle, 4> childWindows_{};
     // The skin chooser while it is open.
     ui::WindowHandle skinFrame_;
@@ -382,4 +410,10 @@ private:
         ui::WindowHandle notify;
     };
     std::vector<ToolRun> toolRuns_;
+
+    CAudioRecorImpl* audio_;
+    // Set from timer 1011 until shutdown: the capture may run.
+    bool audioReceiverSet_ = false;
+    MusicCopyDataRouter musicRouter_;
+    AudioStyleDocument audioStyles_;
 };

@@ -226,5 +226,7 @@ void CMainWnd::ReloadResetProfile(CKestrelUSBDevice& device)
     device.LoadProfile();
     device.ShowSettings();
     device.WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
+    // The music window's styles go back to the shipped ones with the profile.
+    audioStyles_.ResetAudioDocument();
     WriteProfileDownloads(device, "reset");
 }

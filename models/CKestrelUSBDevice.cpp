@@ -297,7 +297,8 @@ void CKestrelUSBDevice::ShowLightPage()
         return;
     lightPage_->ShowLightInfo(LightState());
     // Only the keyboard's music mode shows this section.
-    lightPage_->ShowAudioLightInfo(profile_->GetAudioLightInfo());
+    audioLightRecord_ = profile_->GetAudioLightInfo();
+    lightPage_->ShowAudioLightInfo(audioLightRecord_);
 }
 
 void CKestrelUSBDevice::BindProfileList()
@@ -484,6 +485,14 @@ void CKestrelUSBDevice::SetAudioLightRecord(uint32_t first, uint32_t second, uin
 AudioLightInfoRecord CKestrelUSBDevice::GetAudioLightRecord()
 {
     return audioLightRecord_;
+}
+
+void CKestrelUSBDevice::StoreAudioLightRecord(const AudioLightInfoRecord& record)
+{
+    audioLightRecord_ = record;
+    profile_->SetAudioLightInfo(record);
+    if (lightPage_)
+        lightPage_->ShowAudioLightInfo(record);
 }
 
 

@@ -268,6 +268,9 @@ public:
     // each in little-endian order.
     virtual void SetAudioLightRecord(uint32_t first, uint32_t second, uint32_t third);
     virtual AudioLightInfoRecord GetAudioLightRecord();
+    // Keeps the record, writes it into the profile document ("AudioLightInfo")
+    // and shows it on the lighting page.
+    void StoreAudioLightRecord(const AudioLightInfoRecord& record) override;
     virtual void SelectKey(int index);
     virtual void SetMusicLevels(const int* levels, int count);
     virtual void SetExternalValues(const int* values, int count);
