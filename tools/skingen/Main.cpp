@@ -5,6 +5,7 @@
 #include "tools/skingen/Backgrounds.h"
 #include "tools/skingen/DeviceGlyphs.h"
 #include "tools/skingen/MouseGlyphs.h"
+#include "tools/skingen/MousePadPicture.h"
 #include "tools/skingen/MousePicture.h"
 #include "tools/skingen/LightingGlyphs.h"
 #include "tools/skingen/Pictures.h"
@@ -100,6 +101,14 @@ void AddMouseImages(std::vector<SkinImage>& images)
     }
     images.push_back({folder + "logo.png", mouse::LogoBox().width(), mouse::LogoBox().height(), 24, mouse::DrawLogo});
     images.push_back({folder + "dot.png", mouse::DotBox(0).width(), mouse::DotBox(0).height(), 8, mouse::DrawDot});
+    namespace pad = skin::mousepad;
+    const std::string padFolder = "common/device/mousepad/";
+    images.push_back({padFolder + "body.png", pad::kPanelWidth, pad::kPanelHeight, pad::kWidth, pad::DrawBody});
+    for (int led = 0; led < pad::kLeds; ++led) {
+        const QRect box = pad::Led(led).box;
+        images.push_back({padFolder + "led_" + std::to_string(led) + ".png", box.width(), box.height(),
+                          box.width() / pad::kScale, [led](QPainter& p) { pad::DrawLedShape(p, led); }});
+    }
     images.push_back({"Control/SliderBar1_Thumb.png", 14, 14, 14, [](QPainter& p) { skin::DrawSliderThumb(p, skin::kAccent); }});
     images.push_back({"Control/SliderBar2_Thumb.png", 14, 14, 14, [](QPainter& p) { skin::DrawSliderThumb(p, skin::kSecondary); }});
     images.push_back({"common/mouse/check.png", 20, 20, 20, skin::DrawCheckMark});
@@ -243,15 +252,16 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    // The picture's layout follows its shapes; it is the same at every scale.
-    if (scale == 1) {
-        QFile layout(output.filePath("XML/DeviceXml/MousePicture.xml"));
-        const std::string text = skin::mouse::PictureLayout();
-        if (!layout.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            layout.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(layout.fileName()));
-            return 1;
+    // The pictures' layouts follow their shapes; they are the same at every scale.
+    if (scale == 1)
+        for (const auto& [file, text] : {std::pair{"XML/DeviceXml/MousePicture.xml", skin::mouse::PictureLayout()},
+                                         std::pair{"XML/DeviceXml/MousePadPicture.xml", skin::mousepad::PictureLayout()}}) {
+            QFile layout(output.filePath(file));
+            if (!layout.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                layout.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(layout.fileName()));
+                return 1;
+            }
         }
-    }
     return 0;
 }
