@@ -130,10 +130,9 @@ protected:
                 In(device, "deng_FXL_check")->GetText(), In(device, "deng_FXR_check")->GetText()};
     }
 
-    // What a row makes of the page. `keyboard`: the keyboard table's
-    // starting step set the sections it names; other tables leave them as
-    // the layout has them.
-    static Seen Expect(const Row& row, bool keyboard, bool sameAvailable)
+    // What a row makes of the page; the synchronise button shows in the
+    // rows that share their effect while it is available.
+    static Seen Expect(const Row& row, bool sameAvailable)
     {
         const auto on = [&](int column) { return row.cells[column] != 'D'; };
         const bool section = !Has(row, "colour-off");
@@ -171,7 +170,7 @@ protected:
             modes.push_back(mode);
         for (int mode : modes) {
             page.ApplyModeLayout(kind, mode);
-            EXPECT_EQ(Read(device), Expect(RowOf(table, mode), kind == 1, sameAvailable))
+            EXPECT_EQ(Read(device), Expect(RowOf(table, mode), sameAvailable))
                 << "kind " << kind << " mode " << mode;
         }
     }

@@ -6,7 +6,7 @@
 #include <string>
 
 // The mouse pad page's picture: the pad seen from above on a 300 x 200 grid,
-// placed at kScale (240 x 160 pixels at 1x). Its 15 LEDs ("light_" N) are
+// placed at kScale (300 x 200 pixels at 1x). Its 15 LEDs ("light_" N) are
 // short segments of the lit edge, clockwise from the top centre, evenly
 // spaced so that LEDs k and 15 - k mirror each other across the pad's
 // vertical centre line, as the wave and the rings run round it. The body is
@@ -15,9 +15,9 @@ namespace skin::mousepad {
 
 constexpr int kWidth = 300;
 constexpr int kHeight = 200;
-constexpr qreal kScale = 0.8;
-constexpr int kPanelWidth = 240;
-constexpr int kPanelHeight = 160;
+constexpr qreal kScale = 1.0;
+constexpr int kPanelWidth = 300;
+constexpr int kPanelHeight = 200;
 constexpr int kLeds = 15;
 
 struct Part {
