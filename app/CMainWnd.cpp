@@ -8,13 +8,14 @@
 #include "app/MainWndControls.h"
 #include "app/MessageNames.h"
 #include "app/PlaceholderContainer.h"
-#include "models/mousepad/CKestrelMousePadDevice.h"
 #include "app/SettingsStore.h"
 #include "base/Trace.h"
 #include "keys/CKeySetControlUI.h"
 #include "keys/WindowKeyHook.h"
 #include "models/CKestrelUSBDevice.h"
+#include "models/keyboard/CKestrelKeyboardDevice.h"
 #include "models/mouse/CKestrelMouseDevice.h"
+#include "models/mousepad/CKestrelMousePadDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/Control.h"
 #include "ui/ControlFactory.h"
@@ -78,7 +79,7 @@ CKestrelUSBDevice* CMainWnd::CreateDevicePage(std::string_view tag)
         return MakeDevice<CKestrelMouseDevice>();
     if (tag == "KestrelMousePadDevice")
         return MakeDevice<CKestrelMousePadDevice>();
-    return MakeDevice<CKestrelUSBDevice>();
+    return MakeDevice<CKestrelKeyboardDevice>();
 }
 
 void CMainWnd::InitWindow()

@@ -3,6 +3,7 @@
 #include "app/CMainWnd.h"
 #include "app/ControlClassTable.h"
 #include "app/RegisteredMessages.h"
+#include "app/SimScriptMemory.h"
 #include "app/script/ScriptPlayer.h"
 #include "base/AppFolders.h"
 #include "base/Trace.h"
@@ -86,6 +87,7 @@ int RunProgram(const ProgramOptions& options)
                     code = 1;
                 window.Close(0);
             });
+        std::unique_ptr<SimScriptMemory> scriptDevices;
         std::unique_ptr<ScriptPlayer> player;
         if (options.script) {
             const ScriptRun& script = *options.script;
@@ -96,6 +98,10 @@ int RunProgram(const ProgramOptions& options)
             };
             services.endProgram = [&window] { window.Close(0); };
             services.report = script.report;
+            if (simulated) {
+                scriptDevices = std::make_unique<SimScriptMemory>(*simulated);
+                services.devices = scriptDevices.get();
+            }
             player = std::make_unique<ScriptPlayer>(script.name, script.lines, std::move(services));
             player->Start();
         }
