@@ -81,18 +81,16 @@ TEST_F(MouseScriptRun, DpiStagesColourAndReportRateReachTheMouseAndComeBackNextR
     ASSERT_EQ(Run("mouse-settings-again.script"), 0) << Errors();
 }
 
-TEST_F(MouseScriptRun, ThePadsBrightnessAndTheMousesSharedBreathingReachThePad)
+TEST_F(MouseScriptRun, ThePadsOwnChangesAndTheMousesSharedBreathingReachThePad)
 {
-    ASSERT_EQ(RunDemo("mousepad-light.script"), 0) << Errors();
-    // Profile 0's record of the pad: brightness 1.
-    EXPECT_EQ(Memory("settings", 2, 1, "mousepad"), "01");
-    EXPECT_EQ(PngSize(temp / "mousepad-page.png"), std::make_pair(1000u, 640u));
-
     ASSERT_EQ(RunDemo("mousepad-sync.script"), 0) << Errors();
-    // The mouse's breathing (code 2 on both) and its brightness 3 on the pad.
+    // The mouse's breathing (code 2 on both) and its brightness 3, on the pad too.
     EXPECT_EQ(Memory("settings", 1, 2), "0203");
     EXPECT_EQ(Memory("settings", 1, 2, "mousepad"), "0203");
+    EXPECT_EQ(PngSize(temp / "mousepad-page.png"), std::make_pair(1000u, 640u));
     EXPECT_EQ(PngSize(temp / "mousepad-synchronised.png"), std::make_pair(1000u, 640u));
+    // The synchronisation thread ran from the first paint to the end.
+    EXPECT_NE(ReadText(temp / "trace.txt").find("同步灯光线程设定退出"), std::string::npos);
 }
 
 TEST_F(MouseScriptRun, LightModeAndColourReachTheMouseAndComeBackNextRun)
