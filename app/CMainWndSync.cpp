@@ -5,6 +5,8 @@
 #include "lighting/CLightControlUI.h"
 #include "models/CKestrelUSBDevice.h"
 
+#include <algorithm>
+
 // Synchronised lighting: "deng_same_mode", the thread in its worker slot and
 // the selector's marks.
 
