@@ -125,6 +125,9 @@ void CDeviceOptionUI::SetSynchronised(bool on)
 {
     if (ui::Option* synchro = Child("synchro_device_select"))
         synchro->Selected(on, false);
+    // The icon's tooltip tells that the device follows the shared effect.
+    if (ui::Option* select = Child("device_select"); select && !deviceName_.empty())
+        select->SetToolTip(on ? deviceName_ + "_synchro_tip" : deviceName_);
     ShowImages();
 }
 
@@ -134,20 +137,15 @@ bool CDeviceOptionUI::IsSynchronised()
     return synchro && synchro->IsSelected();
 }
 
-void CDeviceOptionUI::ShowSynchroSwitch(bool show)
-{
-    if (ui::Option* synchro = Child("synchro_device_select"))
-        synchro->SetVisible(show);
-}
-
 void CDeviceOptionUI::SetDeviceName(const std::string& textId)
 {
+    deviceName_ = textId;
     if (!GetManager())
         return;
     if (ui::Control* name = GetManager()->FindSubControlByName(this, "device_select_name"))
         name->SetText(textId);
     if (ui::Option* select = Child("device_select"))
-        select->SetToolTip(textId);
+        select->SetToolTip(IsSynchronised() ? textId + "_synchro_tip" : textId);
 }
 
 void CDeviceOptionUI::ShowName(bool show)

@@ -55,11 +55,10 @@ public:
     int PageIndex() const { return pageIndex_; }
     void Select();
     bool IsSelected();
+    // The hidden "synchro_device_select" keeps whether the device is marked
+    // as synchronised; the entry's images and its tooltip show it.
     void SetSynchronised(bool on);
     bool IsSynchronised();
-    // The synchronisation switch is offered only while synchronised
-    // lighting is possible; its state shows in the entry's images.
-    void ShowSynchroSwitch(bool show);
     void ShowImages();
     // The name beside the icon; without it the entry is the icon alone and
     // the icon's tooltip names the device.
@@ -83,4 +82,6 @@ private:
     int powerIndex_ = -1;
     int pageIndex_ = -1;
     int linkFailures_ = 0;
+    // The text id of the device's name.
+    std::string deviceName_;
 };

@@ -17,6 +17,7 @@
 #include "models/CKestrelUSBDevice.h"
 #include "models/keyboard/CKestrelKeyboardDevice.h"
 #include "models/mouse/CKestrelMouseDevice.h"
+#include "models/mousepad/CKestrelMousePadDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/Control.h"
 #include "ui/ControlFactory.h"
@@ -67,7 +68,7 @@ ui::Control* CMainWnd::CreateControl(std::string_view tag)
         ui::LayoutBuilder builder;
         return builder.Build(row->layout, &manager_, this);
     }
-    if (row->tag == "KestrelMouseDevice" || row->tag == "KestrelKeyboardDevice")
+    if (row->tag == "KestrelMouseDevice" || row->tag == "KestrelKeyboardDevice" || row->tag == "KestrelMousePadDevice")
         return CreateDevicePage(row->tag);
     // A class of the program: the registered one, or a placeholder while
     // it is not built.
@@ -80,6 +81,8 @@ CKestrelUSBDevice* CMainWnd::CreateDevicePage(std::string_view tag)
 {
     if (tag == "KestrelMouseDevice")
         return MakeDevice<CKestrelMouseDevice>();
+    if (tag == "KestrelMousePadDevice")
+        return MakeDevice<CKestrelMousePadDevice>();
     return MakeDevice<CKestrelKeyboardDevice>();
 }
 
@@ -115,6 +118,7 @@ void CMainWnd::OnFirstPaint()
     UpdateNoDeviceLink();
     ShowWindow(false);
     workers_.Create(GetHandle());
+    StartSyncLighting();
     if (services_.startDetection) {
         const WorkerSlots::Argument& slot = workers_.ArgumentOf(WorkerSlots::kDetectionSlot);
         if (!workers_.Adopt(WorkerSlots::kDetectionSlot,
@@ -135,10 +139,14 @@ void CMainWnd::Notify(ui::Notification& notification)
     Trace("main window: %s %s", notification.type.c_str(), name.c_str());
     if (notification.type == "windowinit") {
         OnFirstPaint();
+    } else if (notification.type == "click" && name == "deng_same_mode") {
+        CopyLightingToAll();
     } else if (OnMouseNotification(notification, name) || OnKeyboardNotification(notification, name) ||
-               OnShootNotify(notification, name) ||
-               OnLightPageNotify(notification)) {
+               OnShootNotify(notification, name)) {
         return;
+    } else if (OnLightPageNotify(notification)) {
+        // An edit may have taken the device out of the synchronised ones.
+        UpdateSyncMarks();
     } else if (OnKeysNotify(notification, name)) {
         return;
     } else if (notification.type == "click") {
@@ -151,9 +159,6 @@ void CMainWnd::Notify(ui::Notification& notification)
             OnOperationTab(sender, name);
         else if (name == "device_select")
             OnEntrySelected(EntryOf(sender));
-        else if (name == "synchro_device_select")
-            if (CDeviceOptionUI* entry = EntryOf(sender))
-                entry->ShowImages();
     } else if (notification.type == "itemselect") {
         if (name == "device_profile_combo")
             SetTimer(kTimerProfileSwitch, kProfileSwitchMs);
@@ -191,6 +196,7 @@ void CMainWnd::OnTimer(uint32_t id)
     case kTimerGameLighting:
         KillTimer(id);
         RestoreGameLighting();
+        UpdateSyncMarks();
         break;
     case kTimerFirmwareTools:
         PollFirmwareTools();
@@ -324,6 +330,7 @@ bool CMainWnd::HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam 
     result = 0;
     if (ids_.IsGameEvent(message)) {
         OnGameEvent(message, wParam, lParam);
+        UpdateSyncMarks();
         return true;
     }
     switch (message) {
@@ -379,6 +386,7 @@ void CMainWnd::OnDestroy()
     // Before any control goes: the device threads run device code and post
     // to this window until they have stopped.
     hook_.Stop();
+    StopSyncLighting();
     for (CKestrelUSBDevice* device : AllDevices())
         device->StopThreads();
     if (tray_) {

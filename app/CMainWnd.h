@@ -5,6 +5,7 @@
 #include "app/RegisteredMessages.h"
 #include "app/SettingsHost.h"
 #include "app/WorkerSlots.h"
+#include "app/sync/SyncLighting.h"
 #include "app/skins/SkinChangeNotifier.h"
 #include "desktop/KeyRepeat.h"
 #include "device/catalogue/DetectionThread.h"
@@ -81,6 +82,9 @@ public:
         InstanceLink* link = nullptr;
         // Start the detection thread in slot 0 at first paint.
         bool startDetection = true;
+        // Start the synchronised lighting's thread at first paint (a test
+        // runs its passes itself on a virtual clock instead).
+        bool startSynchronisation = true;
         DetectionOptions detection;
         // Shows downloaded updates to the user; null: they are only traced.
         FileRevealer* revealer = nullptr;
@@ -165,6 +169,8 @@ public:
     const std::vector<CKestrelUSBDevice*>& Mice() const { return mice_; }
     const std::vector<CKestrelUSBDevice*>& Keyboards() const { return keyboards_; }
     const std::vector<CDeviceOptionUI*>& SelectorEntries() const { return selectorEntries_; }
+    const std::vector<CKestrelUSBDevice*>& MousePads() const { return mousePads_; }
+    SyncLighting& Synchronisation() { return *sync_; }
     ui::TrayIcon* Tray() const { return tray_.get(); }
     const CDeviceHook& InputHook() const { return hook_; }
     // The index of the first visible selector entry (-1 when none) and how
@@ -342,6 +348,19 @@ private:
     void OnPowerBroadcast(ui::WParam event);
     void SendToolReport();
 
+    // CMainWndSync.cpp
+    // "deng_same_mode": the current device's effect becomes the shared one
+    // and every device with an open channel takes it and is synchronised.
+    void CopyLightingToAll();
+    // The synchronisation thread sees the page sets there are now.
+    void PublishSyncDevices();
+    // Every entry shows its synchronised images exactly while its device is
+    // synchronised and at least one other shown device is too.
+    void UpdateSyncMarks();
+    void StartSyncLighting();
+    // Before any device goes.
+    void StopSyncLighting();
+
     Services services_;
     RegisteredMessages ids_;
 
@@ -381,6 +400,8 @@ private:
     // Captures keys for the key-set panel (from this window's own keys).
     CDeviceHook hook_;
     WorkerSlots workers_;
+    // Its thread runs in the synchronisation slot from the first paint to shutdown.
+    std::unique_ptr<SyncLighting> sync_ = std::make_unique<SyncLighting>();
     std::shared_ptr<DeviceEntryTable> entries_;
     std::vector<CKestrelUSBDevice*> mice_;
     std::vector<CKestrelUSBDevice*> keyboards_;

@@ -156,6 +156,7 @@ bool CMainWnd::CreatePageSet(size_t entryIndex, int variant)
     page->SetWindowActive(windowActive_);
     pageSwitch->Add(pageBuilt.release());
     VectorOfKind(kind)->push_back(page);
+    PublishSyncDevices();
 
     selector->Add(entryBuilt.release());
     entry->SetSynchronised(false);
@@ -232,7 +233,12 @@ void CMainWnd::OnDeviceArrived(size_t entryIndex)
     Trace("main window: interface %zu arrived (kind %u, role %u)", entryIndex, row.kind, row.role);
     if (VectorOfKind(row.kind)) {
         CKestrelUSBDevice* device = DeviceForEntry(row);
-        if (!device && CreatePageSet(entryIndex, 0))
+        // The page set stands for the product's command interface, whichever
+        // of its interfaces arrives first.
+        const int commandRow = row.role == kRoleNotification
+                                   ? FindEntryRow(row.vendorId, row.productId, row.kind, kRoleCommand)
+                                   : static_cast<int>(entryIndex);
+        if (!device && commandRow >= 0 && CreatePageSet(static_cast<size_t>(commandRow), 0))
             device = DeviceForEntry(row);
         if (device && row.role == kRoleNotification) {
             device->OpenNotificationInterface(row);
@@ -322,10 +328,6 @@ void CMainWnd::ShowEntry(int index, bool visible, bool select)
         entry->Select();
         selectedEntry_ = index;
     }
-    int synchronised = 0;
-    for (CDeviceOptionUI* each : selectorEntries_)
-        if (each->IsOwnVisible() && each->IsSynchronised())
-            ++synchronised;
     const int present = CountPresent().second;
     UpdateNoDeviceLink();
     if (present == 0) {
@@ -334,13 +336,12 @@ void CMainWnd::ShowEntry(int index, bool visible, bool select)
         if (powerSwitch)
             powerSwitch->SelectItem(0, false);
     }
-    for (CDeviceOptionUI* each : selectorEntries_) {
-        if (synchronised < 2)
-            each->SetSynchronised(false);
-        each->ShowSynchroSwitch(present >= 2);
+    for (CDeviceOptionUI* each : selectorEntries_)
         each->ShowName(present < 2);
-    }
+    // Fewer than two devices shown take every device out of synchronised
+    // lighting, and the marks follow.
     UpdateSameModeAvailable();
+    UpdateSyncMarks();
     UpdateSelectorButtons();
 }
 

@@ -32,7 +32,7 @@ public:
     // 2), byte 3 non-zero while connected wirelessly, byte 5 the phone type
     // on a mouse pad; at most 64 bytes are taken, the rest reads as zero.
     void SetPower(const uint8_t* record, size_t length) override;
-    void ShowPowerLayout(bool show);
+    void ShowPowerLayout(bool show) override;
     const std::array<uint8_t, kRecordLength>& Record() const { return record_; }
 
 private:

@@ -20,6 +20,7 @@
 #include "keys/CShootControlUI.h"
 #include "keys/CMacroControlUI.h"
 #include "models/CKestrelUSBDevice.h"
+#include "models/mousepad/CKestrelMousePadDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/ControlFactory.h"
 #include "update/CUpdateInfoListItemUI.h"
@@ -86,6 +87,8 @@ ui::ControlFactory::Creator CreatorFor(std::string_view name)
         return Make<CShootControlUI>();
     if (name == "CKestrelUSBDevice")
         return [] { return MakeDevice<CKestrelUSBDevice>(); };
+    if (name == "CKestrelMousePadDevice")
+        return [] { return MakeDevice<CKestrelMousePadDevice>(); };
     return [tag = std::string(ControlClassTag(name))] { return new PlaceholderContainer(tag); };
 }
 

@@ -43,6 +43,19 @@ bool WorkerSlots::IsRunning(size_t slot) const
     return slot < kCount && slots_[slot].thread && slots_[slot].thread->IsRunning();
 }
 
+bool WorkerSlots::Stop(size_t slot, int timeoutMs)
+{
+    if (!created_ || slot >= kCount)
+        return true;
+    slots_[slot].argument.stop->Set();
+    std::unique_ptr<WorkerThread> thread = std::move(slots_[slot].thread);
+    if (thread && thread->Stop(timeoutMs) == WorkerThread::StopResult::TimedOut) {
+        Trace("线程退出：：对象处于非激发状态，超时 (slot %zu)", slot);
+        return false;
+    }
+    return true;
+}
+
 std::vector<size_t> WorkerSlots::StopAll(int timeoutMs)
 {
     std::vector<size_t> leftBehind;

@@ -46,6 +46,9 @@ public:
     // Takes a thread started elsewhere with the slot's stop event.
     bool Adopt(size_t slot, std::unique_ptr<WorkerThread> thread);
     bool IsRunning(size_t slot) const;
+    // Signals one slot's event and waits for its thread as StopAll does;
+    // false when the thread was left behind.
+    bool Stop(size_t slot, int timeoutMs = kStopTimeoutMs);
 
     // Signals all events, then waits for each thread in slot order; answers
     // the slots whose thread was left behind.

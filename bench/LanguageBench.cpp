@@ -45,7 +45,7 @@ void ApplyLanguageAndRepaint(benchmark::State& state)
     resources.LoadResourceIndex("res.xml");
     RegisterControlClasses();
     {
-        CMainWnd window({nullptr, false, {}});
+        CMainWnd window({nullptr, false, false, {}});
         window.Create({}, CMainWnd::kTitle, ui::WindowStyle::Popup, 0, 0, 0, 1000, 640);
         // The first paint builds the mouse's and the keyboard's page sets.
         ui::QtScreenshot::Capture(window.GetPaintManager());

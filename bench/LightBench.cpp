@@ -1,4 +1,5 @@
 #include "models/CKestrelUSBDevice.h"
+#include "models/mousepad/CKestrelMousePadDevice.h"
 #include "device/hid/HidBackendRegistry.h"
 #include "device/hid/HidPlatform.h"
 #include "device/catalogue/SupportedDevices.h"
@@ -34,15 +35,25 @@ struct PageDevice {
     int presetIndex;
 };
 // The kinds' mode lists in the preset document: the keyboard's first, then
-// the mouse's.
+// the mouse's, the mouse pad's.
 constexpr PageDevice kMouse{"mouse", 4, 15, 1};
 constexpr PageDevice kKeyboard{"keyboard", 0, 170, 0};
+constexpr PageDevice kPad{"mousepad", 8, 15, 2};
+
+// The class the main window makes for the kind: the pad's own (its rings,
+// its two-tick passes), the device base for the others' base effects.
+CKestrelUSBDevice* MakeKindDevice(const PageDevice& kind)
+{
+    if (kind.presetIndex == kPad.presetIndex)
+        return MakeDevice<CKestrelMousePadDevice>();
+    return MakeDevice<CKestrelUSBDevice>();
+}
 
 // A device object as the main window makes it for `kind`, on its cable, with
 // its page's mode list read from the shipped documents.
 std::unique_ptr<CKestrelUSBDevice> OpenDevice(const PageDevice& kind)
 {
-    std::unique_ptr<CKestrelUSBDevice> device(MakeDevice<CKestrelUSBDevice>());
+    std::unique_ptr<CKestrelUSBDevice> device(MakeKindDevice(kind));
     device->SetLedCount(kind.leds);
     device->SetLightPresetIndex(kind.presetIndex);
     device->LoadPresetDocuments();
@@ -128,7 +139,7 @@ void LightingTenSeconds(benchmark::State& state, PageDevice kind, uint8_t mode)
 // does on each step (no sending): CPU time a step.
 void ComputeFrame(benchmark::State& state, PageDevice kind, uint8_t mode)
 {
-    const std::unique_ptr<CKestrelUSBDevice> device(MakeDevice<CKestrelUSBDevice>());
+    const std::unique_ptr<CKestrelUSBDevice> device(MakeKindDevice(kind));
     device->SetLedCount(kind.leds);
     device->SetLightPresetIndex(kind.presetIndex);
     device->LoadPresetDocuments();
@@ -145,7 +156,7 @@ struct PageMode {
     PageDevice kind;
     uint8_t mode;
 };
-constexpr std::array<PageMode, 15> kPageModes{{
+constexpr std::array<PageMode, 19> kPageModes{{
     {"MouseWave", kMouse, 0},
     {"MouseSpectrum", kMouse, 1},
     {"MouseBreathing", kMouse, 2},
@@ -161,6 +172,10 @@ constexpr std::array<PageMode, 15> kPageModes{{
     {"KeyboardBreathingFour", kKeyboard, 26},
     {"KeyboardBlinkFour", kKeyboard, 27},
     {"KeyboardOff", kKeyboard, 28},
+    {"PadWave", kPad, 0},
+    {"PadBreathing", kPad, 2},
+    {"PadRing", kPad, 6},
+    {"PadPairRing", kPad, 7},
 }};
 
 const bool kRegistered = [] {

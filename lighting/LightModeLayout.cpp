@@ -21,7 +21,8 @@ constexpr std::array<Range, 1> kKb1{{{1, 2}}};
 constexpr std::array<Range, 2> kKb3{{{3, 3}, {24, 24}}};
 constexpr std::array<Range, 1> kKb4{{{4, 4}}};
 constexpr std::array<Range, 2> kKb5{{{5, 5}, {23, 23}}};
-constexpr std::array<Range, 2> kKb6{{{6, 6}, {16, 16}}};
+constexpr std::array<Range, 1> kKb6{{{6, 6}}};
+constexpr std::array<Range, 1> kKb16{{{16, 16}}};
 constexpr std::array<Range, 4> kKb7{{{7, 10}, {13, 15}, {22, 22}, {25, 25}}};
 constexpr std::array<Range, 2> kKb11{{{11, 11}, {26, 26}}};
 constexpr std::array<Range, 1> kKb12{{{12, 12}}};
@@ -35,12 +36,15 @@ constexpr std::array<Range, 1> kKb29{{{29, 29}}};
 constexpr std::array<Range, 1> kKb30{{{30, 30}}};
 constexpr std::array<Range, 3> kKbOther{{{0, 0}, {19, 19}, {31, 255}}};
 
-const std::array<Row, 17> kKeyboard{{
+// The keyboard's breathing, static, blink, spectrum and off may be shared
+// with every device (the synchronise button shows with them).
+const std::array<Row, 18> kKeyboard{{
     {kKb1, E, E, K, E, E},
     {kKb3, E, E, K, E, E, {.texts = &kClockwiseTexts}},
-    {kKb4, D, D, D, E, E, {.colourSectionOff = true}},
-    {kKb5, E, E, D, E, E},
-    {kKb6, E, E, D, E, D},
+    {kKb4, D, D, D, E, E, {.sameMode = true, .colourSectionOff = true}},
+    {kKb5, E, E, D, E, E, {.sameMode = true}},
+    {kKb6, E, E, D, E, D, {.sameMode = true}},
+    {kKb16, E, E, D, E, D},
     {kKb7, E, E, D, E, E},
     {kKb11, D, D, D, E, E, {.colourSectionOff = true}},
     {kKb12, D, D, K, E, E, {.rgbOff = true, .texts = &kDownUpTexts}},
@@ -49,7 +53,7 @@ const std::array<Row, 17> kKeyboard{{
     {kKb20, D, E, D, E, D, {.speedHidden = true, .showCustomGroup = true}},
     {kKb21, E, E, K, E, E, {.texts = &kUpDownTexts}},
     {kKb27, D, D, D, E, E},
-    {kKb28, D, D, D, D, D},
+    {kKb28, D, D, D, D, D, {.sameMode = true}},
     {kKb29, E, E, K, E, D, {.speedHidden = true, .showAudioMode = true, .colourPage = 1}},
     {kKb30, D, D, D, E, D, {.colourSectionOff = true}},
     {kKbOther, D, D, D, D, D},

@@ -144,8 +144,11 @@ public:
     // Kept only by a device with a power widget.
     void SetStatusPollingSuspended(int flag);
     int StatusPollingSuspended() const { return statusPollingSuspended_; }
-    void SetSyncLighting(int flag) override { syncLighting_ = flag; }
-    int SyncLighting() const { return syncLighting_; }
+    // While set, the main window's synchronised lighting draws the LED frame
+    // and the light thread leaves it alone; clearing it wakes the light
+    // thread, which draws the device's own effect again.
+    void SetSyncLighting(int flag) override;
+    int SyncLighting() const { return syncLighting_.load(); }
     void SetPickedColour(uint32_t red, uint32_t green, uint32_t blue) { pickedColour_ = {red, green, blue}; }
     std::array<uint32_t, 3> PickedColour() const { return pickedColour_; }
     int SelectedKey() const { return selectedKey_; }
@@ -223,6 +226,9 @@ public:
     // value: red in the low byte, then green, blue, intensity.
     virtual void SetLedColour(int index, uint32_t value);
     virtual uint32_t GetLedColour(int index) const;
+    // The same value into every LED of the frame (what synchronised lighting
+    // stores), under one hold of the light lock.
+    void SetAllLedColours(uint32_t value);
     virtual void ConnectDevice();
     virtual void ReadDeviceSettings();
     virtual void OnTimer1003();
@@ -330,10 +336,16 @@ protected:
     int StepLightModes(int elapsedTicks);
     // A mode outside the table: the base plays the LED effect list.
     virtual void LightFallback();
+    // The light thread is about to step a mode other than the one it
+    // stepped last (light lock held): a class starts its own effect state
+    // afresh here.
+    virtual void LightModeChangedLocked(uint8_t) {}
     // The wave of the mouse and the mouse pad over their LED columns.
     void EffectGroupWave();
     virtual uint32_t ReadSettingsDelayMs() const { return 50; }
     virtual std::string LightThreadExitLine() const { return "MS灯光线程设定退出"; }
+    // The length of one tick of the light thread.
+    virtual std::chrono::nanoseconds LightTickLength() const { return LightThread::kTick; }
     virtual std::string NotificationExitLine() const { return "MS 设备同步线程设定退出"; }
 
     // The link of the command channel: opened, routed through the receiver
@@ -385,6 +397,8 @@ private:
     // The kind whose mode list the light thread renders: the light preset
     // index once the preset documents gave a list, else -1.
     std::atomic<int> lightModeTable_{-1};
+    // The mode the light thread stepped last (light lock).
+    int steppedMode_ = -1;
     int pageIndex_ = 1;
     // Link checks made since the last switch to the receiver.
     int routeLinkChecks_ = 0;
@@ -402,7 +416,7 @@ private:
     // the frame through the receiver.
     uint32_t previewedChanges_ = 0;
     int statusPollingSuspended_ = 0;
-    int syncLighting_ = 0;
+    std::atomic<int> syncLighting_{0};
     std::array<uint32_t, 3> pickedColour_{};
     int selectedKey_ = -1;
     AudioLightInfoRecord audioLightRecord_;

@@ -12,7 +12,7 @@
 void CKestrelUSBDevice::StartLightThread()
 {
     driver_.StartLightThread([this](int elapsedTicks) { return RunLightTick(elapsedTicks); },
-                             LightThreadExitLine());
+                             LightThreadExitLine(), LightTickLength());
 }
 
 void CKestrelUSBDevice::SetHostLighting(int state)
@@ -146,13 +146,27 @@ int CKestrelUSBDevice::RunLightTick(int elapsedTicks)
     return driver_.RunTick(elapsedTicks, [this](int elapsed) { return StepLightModes(elapsed); });
 }
 
+void CKestrelUSBDevice::SetSyncLighting(int flag)
+{
+    if (syncLighting_.exchange(flag) != 0 && flag == 0)
+        driver_.WakeLightThread();
+}
+
 int CKestrelUSBDevice::StepLightModes(int elapsedTicks)
 {
+    // The synchronised lighting's colours wake the thread, which then only
+    // notes the changed frame.
+    if (syncLighting_.load() != 0)
+        return LightThread::kSteady;
     constexpr int kMaxTicks = 255;
     std::lock_guard guard(driver_.LightLock());
     int& ticks = driver_.TickCountLocked();
     ticks = std::min(ticks + std::max(elapsedTicks, 1), kMaxTicks);
     const LightInfoRecord& state = driver_.StateLocked();
+    if (state.mode != steppedMode_) {
+        steppedMode_ = state.mode;
+        LightModeChangedLocked(state.mode);
+    }
     const std::span<const LightModeRow> modes = LightModes();
     // The LED effect list counts its own ticks: it runs on every one.
     if (state.mode >= modes.size()) {
@@ -235,6 +249,11 @@ void CKestrelUSBDevice::SendLightFrame()
 void CKestrelUSBDevice::SetLedColour(int index, uint32_t value)
 {
     driver_.SetLedColour(index, value);
+}
+
+void CKestrelUSBDevice::SetAllLedColours(uint32_t value)
+{
+    driver_.FillFrame(value);
 }
 
 uint32_t CKestrelUSBDevice::GetLedColour(int index) const

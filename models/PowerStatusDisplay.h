@@ -8,6 +8,8 @@
 class PowerStatusDisplay {
 public:
     virtual void SetPower(const uint8_t* record, size_t length) = 0;
+    // Shows or hides the battery level and power state.
+    virtual void ShowPowerLayout(bool show) = 0;
 
 protected:
     ~PowerStatusDisplay() = default;

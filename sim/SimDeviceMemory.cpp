@@ -11,6 +11,8 @@ constexpr size_t kInfoLength = 34;
 constexpr size_t kTableLength = 512;
 constexpr size_t kColourBanks = 10;
 constexpr size_t kStatusLength = 56;
+constexpr size_t kPadProfiles = 8;
+constexpr size_t kPadRecordStride = 64;
 
 // The 34-byte device information record: product id, firmware version,
 // device type, key count, macro memory in 128-byte units, sensor code, DPI
@@ -131,8 +133,15 @@ std::shared_ptr<SimDeviceMemory> SimDeviceMemory::MousePad()
 {
     std::shared_ptr<SimDeviceMemory> memory(new SimDeviceMemory);
     memory->Area(SimRegion::Info) = InfoRecord(0x1004, 0, 0, 0, 0, 0, 0);
-    std::vector<uint8_t> settings(512, 0);
-    PutLight(settings, 0, 2);
+    // Eight profile records of 64 bytes; byte 0 of the memory is the profile
+    // in use (record 0 starts with it). Each profile breathes in its own colour.
+    std::vector<uint8_t> settings(kPadProfiles * kPadRecordStride, 0);
+    for (size_t profile = 0; profile < kPadProfiles; ++profile) {
+        const size_t record = profile * kPadRecordStride;
+        PutLight(settings, record, 2);
+        settings[record + 7] = static_cast<uint8_t>(profile * 32);
+    }
+    settings[0] = 0;
     memory->Area(SimRegion::Settings) = settings;
     memory->Area(SimRegion::Status) = std::vector<uint8_t>(kStatusLength, 0);
     memory->Area(SimRegion::LightFrame).assign(kTableLength, 0);

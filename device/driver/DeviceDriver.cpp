@@ -140,6 +140,14 @@ void DeviceDriver::SetLedColour(int index, uint32_t value)
     WakeLightThread();
 }
 
+void DeviceDriver::FillFrame(uint32_t value)
+{
+    std::lock_guard guard(lightLock_);
+    std::fill(frame_.begin(), frame_.end(), LedColour::Unpack(value));
+    FrameFilled();
+    WakeLightThread();
+}
+
 uint32_t DeviceDriver::GetLedColour(int index) const
 {
     std::lock_guard guard(lightLock_);
@@ -202,14 +210,15 @@ void DeviceDriver::SendFrame(std::span<const LedColour> frame)
 
 // Threads.
 
-void DeviceDriver::StartLightThread(LightThread::TickHandler tick, std::string exitLine)
+void DeviceDriver::StartLightThread(LightThread::TickHandler tick, std::string exitLine,
+                                    std::chrono::nanoseconds tickLength)
 {
     StopLightThread();
     {
         std::lock_guard guard(lightLock_);
         tickCount_ = 0;
     }
-    lightThread_.Start(channels_.SharedCommand(), std::move(tick), lightWake_, std::move(exitLine));
+    lightThread_.Start(channels_.SharedCommand(), std::move(tick), lightWake_, std::move(exitLine), tickLength);
 }
 
 int DeviceDriver::RunTick(int elapsedTicks, const LightThread::TickHandler& step)

@@ -76,6 +76,8 @@ public:
     // the count is unchanged).
     void SetLedCount(size_t count);
     size_t LedCount() const;
+    // Every LED of the frame to `value` (as SetLedColour), one wake-up.
+    void FillFrame(uint32_t value);
     LightInfoRecord LightState() const;
     // The device's light state, as loaded from its profile or changed since.
     void SetLightState(const LightInfoRecord& record);
@@ -138,7 +140,8 @@ public:
     // existing thread is stopped first, the tick count starts again from 0);
     // `tick` answers the ticks until it has something to do again, or
     // LightThread::kSteady until WakeLightThread.
-    void StartLightThread(LightThread::TickHandler tick, std::string exitLine);
+    void StartLightThread(LightThread::TickHandler tick, std::string exitLine,
+                          std::chrono::nanoseconds tickLength = LightThread::kTick);
     // A light tick as the thread runs it: `step` (the device's modes, told
     // the ticks that passed) once the light state is loaded, then a changed
     // frame is noted and told. While the state is not loaded nothing runs

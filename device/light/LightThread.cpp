@@ -5,11 +5,11 @@
 #include <algorithm>
 
 bool LightThread::Start(std::shared_ptr<DeviceProtocol> commandChannel, TickHandler tick,
-                        std::shared_ptr<StopEvent> wake, std::string exitLine)
+                        std::shared_ptr<StopEvent> wake, std::string exitLine, std::chrono::nanoseconds tickLength)
 {
     return thread_.Start(
         [channel = std::move(commandChannel), tick = std::move(tick), wake = std::move(wake),
-         exitLine = std::move(exitLine)](const StopEvent& stop, ThreadGate& gate) {
+         exitLine = std::move(exitLine), tickLength](const StopEvent& stop, ThreadGate& gate) {
             using Clock = std::chrono::steady_clock;
             // The tick the last call ran at, and the ticks until the next.
             Clock::time_point last = Clock::now();
@@ -28,7 +28,7 @@ bool LightThread::Start(std::shared_ptr<DeviceProtocol> commandChannel, TickHand
                         break;
                     last = Clock::now();
                 } else {
-                    const Clock::time_point due = last + waitTicks * kTick;
+                    const Clock::time_point due = last + waitTicks * tickLength;
                     const StopEvent::Wake woke =
                         stop.WaitWith(wake->Fd(), std::max(due - Clock::now(), Clock::duration::zero()));
                     if (woke == StopEvent::Wake::Stopped)
@@ -37,14 +37,14 @@ bool LightThread::Start(std::shared_ptr<DeviceProtocol> commandChannel, TickHand
                     if (woke == StopEvent::Wake::Ready) {
                         // A change: taken at the next tick after it came.
                         const auto since = Clock::now() - last;
-                        elapsed = std::clamp(static_cast<int>(since / kTick) + 1, 1, waitTicks);
-                        if (stop.WaitFor(std::max(last + elapsed * kTick - Clock::now(), Clock::duration::zero())))
+                        elapsed = std::clamp(static_cast<int>(since / tickLength) + 1, 1, waitTicks);
+                        if (stop.WaitFor(std::max(last + elapsed * tickLength - Clock::now(), Clock::duration::zero())))
                             break;
                     }
-                    last += elapsed * kTick;
+                    last += elapsed * tickLength;
                     // A late wake-up counts as the ticks asked for; the ticks
                     // it missed are not made up in a burst.
-                    if (const Clock::time_point now = Clock::now(); now - last > kTick)
+                    if (const Clock::time_point now = Clock::now(); now - last > tickLength)
                         last = now;
                 }
                 // Cleared before the step, so a change made while it runs

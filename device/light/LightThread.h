@@ -36,9 +36,10 @@ public:
     static constexpr int kSteady = 0;
 
     // Stops a running thread first. `exitLine` is traced when the thread
-    // sees its stop.
+    // sees its stop; `tickLength` is the length of one tick (kTick unless a
+    // device counted its passes slower).
     bool Start(std::shared_ptr<DeviceProtocol> commandChannel, TickHandler tick, std::shared_ptr<StopEvent> wake,
-               std::string exitLine);
+               std::string exitLine, std::chrono::nanoseconds tickLength = kTick);
     WorkerThread::StopResult Stop() { return thread_.Stop(kStopTimeoutMs); }
     bool IsRunning() const { return thread_.IsRunning(); }
 

@@ -9,6 +9,7 @@
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
 #include "models/mouse/CKestrelMouseDevice.h"
+#include "models/mousepad/CKestrelMousePadDevice.h"
 #include "device/hid/HidBackendRegistry.h"
 #include "device/hid/HidPlatform.h"
 #include "sim/SimDevices.h"
@@ -154,6 +155,8 @@ protected:
     {
         if (tag == "KestrelMouseDevice")
             return MakeDevice<CountingDevice>();
+        if (tag == "KestrelMousePadDevice")
+            return MakeDevice<CountingDeviceOf<CKestrelMousePadDevice>>();
         return MakeDevice<CountingDeviceOf<CKestrelUSBDevice>>();
     }
     ui::Control* CreateControl(std::string_view tag) override
@@ -192,9 +195,9 @@ protected:
 
     // Makes the main window as start-up does and runs until it has been
     // painted once.
-    void Open(bool detection = true)
+    void Open(bool detection = true, bool synchronisation = true)
     {
-        window = std::make_unique<TestMainWnd>(CMainWnd::Services{&link, detection, {}});
+        window = std::make_unique<TestMainWnd>(CMainWnd::Services{&link, detection, synchronisation, {}});
         window->onEntryGone = onEntryGone;
         ASSERT_TRUE(window->Create({}, CMainWnd::kTitle, kMainStyle, 0, 0, 0, 800, 572));
         window->CenterWindow();

@@ -51,11 +51,11 @@ protected:
     }
 
     // Bytes of the mouse's memory as hex text.
-    std::string Memory(const std::string& area, int offset, int length) const
+    std::string Memory(const std::string& area, int offset, int length, const std::string& device = "mouse") const
     {
-        std::vector<std::string> args{"--sim",       "--state", temp / "state/Veltrane Software/demo/",
-                                      "read-memory", area,      std::to_string(offset),
-                                      std::to_string(length)};
+        std::vector<std::string> args{"--sim",         "--state", temp / "state/Veltrane Software/demo/",
+                                      "--device",      device,    "read-memory",
+                                      area,            std::to_string(offset), std::to_string(length)};
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(HidTool::Run(args, out, err), 0) << err.str();
@@ -79,6 +79,18 @@ TEST_F(MouseScriptRun, DpiStagesColourAndReportRateReachTheMouseAndComeBackNextR
     EXPECT_EQ(PngSize(temp / "mouse-rate.png"), std::make_pair(1000u, 640u));
 
     ASSERT_EQ(Run("mouse-settings-again.script"), 0) << Errors();
+}
+
+TEST_F(MouseScriptRun, ThePadsOwnChangesAndTheMousesSharedBreathingReachThePad)
+{
+    ASSERT_EQ(RunDemo("mousepad-sync.script"), 0) << Errors();
+    // The mouse's breathing (code 2 on both) and its brightness 3, on the pad too.
+    EXPECT_EQ(Memory("settings", 1, 2), "0203");
+    EXPECT_EQ(Memory("settings", 1, 2, "mousepad"), "0203");
+    EXPECT_EQ(PngSize(temp / "mousepad-page.png"), std::make_pair(1000u, 640u));
+    EXPECT_EQ(PngSize(temp / "mousepad-synchronised.png"), std::make_pair(1000u, 640u));
+    // The synchronisation thread ran from the first paint to the end.
+    EXPECT_NE(ReadText(temp / "trace.txt").find("同步灯光线程设定退出"), std::string::npos);
 }
 
 TEST_F(MouseScriptRun, LightModeAndColourReachTheMouseAndComeBackNextRun)

@@ -50,7 +50,6 @@ TEST_F(Selector, KeyboardArrivingWhileTheMouseIsShownLeavesTheMouseSelected)
     EXPECT_FALSE(Find("No_device_Link")->IsVisible()) << "the first device hides the empty state";
     EXPECT_EQ(window->CurrentDevice(), Mouse());
     EXPECT_FALSE(Find("device_select_next")->IsVisible());
-    EXPECT_FALSE(InEntry(EntryOfRow(0), "synchro_device_select")->IsVisible()) << "nothing to synchronise with";
 
     devices.Plug("keyboard");
     ASSERT_TRUE(WaitForEntry(1));
@@ -61,7 +60,7 @@ TEST_F(Selector, KeyboardArrivingWhileTheMouseIsShownLeavesTheMouseSelected)
     EXPECT_TRUE(Find("device_select_next")->IsEnabled());
     EXPECT_FALSE(Find("device_select_prev")->IsEnabled()) << "no device before the first";
     for (int row : {0, 1}) {
-        EXPECT_TRUE(InEntry(EntryOfRow(row), "synchro_device_select")->IsVisible());
+        EXPECT_FALSE(InEntry(EntryOfRow(row), "synchro_device_select")->IsVisible()) << "a mark, not a switch";
         EXPECT_FALSE(InEntry(EntryOfRow(row), "device_select_name")->IsVisible()) << "two icons fit, two names not";
     }
 }
@@ -88,8 +87,13 @@ TEST_F(Selector, UnpluggingTheSelectedDeviceSelectsTheOtherAndClearsSynchronisat
     OpenWithMouseAndKeyboard();
     CDeviceOptionUI* mouse = EntryOfRow(0);
     CDeviceOptionUI* keyboard = EntryOfRow(1);
-    mouse->SetSynchronised(true);
-    keyboard->SetSynchronised(true);
+    // Both synchronised, as "deng_same_mode" leaves them.
+    window->Mice().at(0)->SetSyncLighting(1);
+    window->Keyboards().at(0)->SetSyncLighting(1);
+    window->GetPaintManager().SendNotify(Find("device_select_next"), "click");
+    window->GetPaintManager().SendNotify(Find("device_select_prev"), "click");
+    Loop().RunPending();
+    ASSERT_TRUE(mouse->IsSynchronised() && keyboard->IsSynchronised());
     EXPECT_EQ(mouse->Images()[2], "common/device_ico/ms_device_synchro_normal.png");
 
     devices.Unplug("mouse");
@@ -98,7 +102,7 @@ TEST_F(Selector, UnpluggingTheSelectedDeviceSelectsTheOtherAndClearsSynchronisat
     EXPECT_TRUE(keyboard->IsSelected());
     EXPECT_FALSE(keyboard->IsSynchronised()) << "one device alone is not synchronised";
     EXPECT_FALSE(mouse->IsSynchronised());
-    EXPECT_FALSE(InEntry(keyboard, "synchro_device_select")->IsVisible());
+    EXPECT_EQ(window->Keyboards().at(0)->SyncLighting(), 0);
     EXPECT_TRUE(InEntry(keyboard, "device_select_name")->IsVisible()) << "one device has room for its name";
     EXPECT_FALSE(Find("device_select_prev")->IsVisible());
     EXPECT_FALSE(Find("No_device_Link")->IsVisible());

@@ -31,9 +31,10 @@ bool Has(const Row& row, const char* what)
 const std::vector<Row> kKeyboard = {
     {{{1, 2}}, "EE-EE", {}},
     {{{3, 3}, {24, 24}}, "EE-EE", {}, "light_set_clockwise_text", "light_set_anticlockwise_text"},
-    {{{4, 4}}, "DDDEE", {"colour-off"}},
-    {{{5, 5}, {23, 23}}, "EEDEE", {}},
-    {{{6, 6}, {16, 16}}, "EEDED", {}},
+    {{{4, 4}}, "DDDEE", {"same", "colour-off"}},
+    {{{5, 5}, {23, 23}}, "EEDEE", {"same"}},
+    {{{6, 6}}, "EEDED", {"same"}},
+    {{{16, 16}}, "EEDED", {}},
     {{{7, 10}, {13, 15}, {22, 22}, {25, 25}}, "EEDEE", {}},
     {{{11, 11}, {26, 26}}, "DDDEE", {"colour-off"}},
     {{{12, 12}}, "DD-EE", {"rgb-off"}, "light_set_down_to_up_text", "light_set_up_to_down_text"},
@@ -42,7 +43,7 @@ const std::vector<Row> kKeyboard = {
     {{{20, 20}}, "DEDED", {"speed-hidden", "custom"}},
     {{{21, 21}}, "EE-EE", {}, "light_set_up_to_down_text", "light_set_down_to_up_text"},
     {{{27, 27}}, "DDDEE", {}},
-    {{{28, 28}}, "DDDDD", {}},
+    {{{28, 28}}, "DDDDD", {"same"}},
     {{{29, 29}}, "EE-ED", {"speed-hidden", "audio", "page-1"}},
     {{{30, 30}}, "DDDED", {"colour-off"}},
     {{{0, 0}, {19, 19}, {31, 255}}, "DDDDD", {}},
@@ -129,10 +130,9 @@ protected:
                 In(device, "deng_FXL_check")->GetText(), In(device, "deng_FXR_check")->GetText()};
     }
 
-    // What a row makes of the page. `keyboard`: the keyboard table's
-    // starting step set the sections it names; other tables leave them as
-    // the layout has them.
-    static Seen Expect(const Row& row, bool keyboard, bool sameAvailable)
+    // What a row makes of the page; the synchronise button shows in the
+    // rows that share their effect while it is available.
+    static Seen Expect(const Row& row, bool sameAvailable)
     {
         const auto on = [&](int column) { return row.cells[column] != 'D'; };
         const bool section = !Has(row, "colour-off");
@@ -149,7 +149,7 @@ protected:
                 Has(row, "sub"),
                 Has(row, "custom"),
                 Has(row, "audio"),
-                !keyboard && sameAvailable && Has(row, "same"),
+                sameAvailable && Has(row, "same"),
                 Has(row, "page-1") ? 1 : 0,
                 Text(row.left),
                 Text(row.right)};
@@ -170,16 +170,18 @@ protected:
             modes.push_back(mode);
         for (int mode : modes) {
             page.ApplyModeLayout(kind, mode);
-            EXPECT_EQ(Read(device), Expect(RowOf(table, mode), kind == 1, sameAvailable))
+            EXPECT_EQ(Read(device), Expect(RowOf(table, mode), sameAvailable))
                 << "kind " << kind << " mode " << mode;
         }
     }
 };
 
-TEST_F(ModeLayout, KeyboardTable)
+TEST_F(ModeLayout, KeyboardTableWithTheSynchroniseButtonOnItsSharedEffects)
 {
-    Page(Keyboard()).SetSameModeAvailable(true);
-    Walk(Keyboard(), 1, kKeyboard, true);
+    for (bool available : {true, false}) {
+        Page(Keyboard()).SetSameModeAvailable(available);
+        Walk(Keyboard(), 1, kKeyboard, available);
+    }
 }
 
 TEST_F(ModeLayout, MouseAndPadTablesWithTheSynchroniseButtonOnlyWhileOtherDevicesAreThere)

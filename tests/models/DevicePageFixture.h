@@ -2,6 +2,7 @@
 
 #include "models/CKestrelUSBDevice.h"
 #include "models/mouse/CKestrelMouseDevice.h"
+#include "models/mousepad/CKestrelMousePadDevice.h"
 #include "device/hid/HidBackendRegistry.h"
 #include "device/hid/HidPlatform.h"
 #include "models/LedPreviewControl.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // An LED of a device picture: keeps what it was told to show.
@@ -221,16 +223,18 @@ protected:
     // kind table and the catalogue row of its command interface.
     void SetUpLikeMainWindow(int kindRow)
     {
-        device->SetPageLayout("XML\\DeviceXml\\mousedevice.xml");
+        // The mouse pad's rows for the pad's class, else the mouse's.
+        constexpr bool pad = std::is_same_v<Device, CKestrelMousePadDevice>;
+        device->SetPageLayout(pad ? "XML\\DeviceXml\\mousepaddevice.xml" : "XML\\DeviceXml\\mousedevice.xml");
         device->SetMainWindow(window.GetHandle());
-        device->SetKeyButtonCount(kKeys);
+        device->SetKeyButtonCount(pad ? 0 : kKeys);
         device->SetLedCount(kLeds);
         device->SetKindRow(kindRow);
-        device->SetPageFlag(1);
+        device->SetPageFlag(pad ? 0 : 1);
         device->SetProfileName("");
-        device->SetFolderName("mouse");
-        device->SetIdentity(DeviceIdentity(kSupportedDevices[4]));
-        device->SetLightPresetIndex(1);
+        device->SetFolderName(pad ? "MousePad" : "mouse");
+        device->SetIdentity(DeviceIdentity(kSupportedDevices[pad ? 8 : 4]));
+        device->SetLightPresetIndex(pad ? 2 : 1);
         device->SetLightConfigName("kovra_light");
         device->BindPageControls();
         device->SetSelectorEntry(entry);

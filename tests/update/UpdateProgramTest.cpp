@@ -118,10 +118,10 @@ TEST_F(UpdateRun, TheOfferedFirmwareIsDownloadedAndShownInTheFileManager)
     FileManagerStandIn fileManager(temp / "shown.txt");
     ASSERT_EQ(Run("update-download.script"), 0) << Errors();
     EXPECT_EQ(Errors(), "");
-    // The demo's mouse and keyboard report firmware 1.02; its mouse pad has no page yet.
+    // The demo's mouse, keyboard and mouse pad report firmware 1.02.
     EXPECT_EQ(Bodies("POST"), (std::vector<std::string>{"app_key=KOVRA_1_RD40M2B_MS_1&version=102",
                                                         "app_key=KOVRA_1_RD40K3B_KB_1&version=102",
-                                                        "app_key=NULL&version=0",
+                                                        "app_key=KOVRA_2_RD40K5C_1_K31_1&version=102",
                                                         "app_key=KOVRA_0_ALL_Veltrane%20Software_1&version=2302"}));
     EXPECT_EQ(Bodies("GET"), std::vector<std::string>{"/api/files/MS.hex"});
     EXPECT_EQ(ReadText(Downloaded()), kFirmware);

@@ -6,6 +6,7 @@
 #include "tools/skingen/DeviceGlyphs.h"
 #include "tools/skingen/KeyboardPicture.h"
 #include "tools/skingen/MouseGlyphs.h"
+#include "tools/skingen/MousePadPicture.h"
 #include "tools/skingen/MousePicture.h"
 #include "tools/skingen/LightingGlyphs.h"
 #include "tools/skingen/Pictures.h"
@@ -101,6 +102,14 @@ void AddMouseImages(std::vector<SkinImage>& images)
     }
     images.push_back({folder + "logo.png", mouse::LogoBox().width(), mouse::LogoBox().height(), 24, mouse::DrawLogo});
     images.push_back({folder + "dot.png", mouse::DotBox(0).width(), mouse::DotBox(0).height(), 8, mouse::DrawDot});
+    namespace pad = skin::mousepad;
+    const std::string padFolder = "common/device/mousepad/";
+    images.push_back({padFolder + "body.png", pad::kPanelWidth, pad::kPanelHeight, pad::kWidth, pad::DrawBody});
+    for (int led = 0; led < pad::kLeds; ++led) {
+        const QRect box = pad::Led(led).box;
+        images.push_back({padFolder + "led_" + std::to_string(led) + ".png", box.width(), box.height(),
+                          box.width() / pad::kScale, [led](QPainter& p) { pad::DrawLedShape(p, led); }});
+    }
     images.push_back({"Control/SliderBar1_Thumb.png", 14, 14, 14, [](QPainter& p) { skin::DrawSliderThumb(p, skin::kAccent); }});
     images.push_back({"Control/SliderBar2_Thumb.png", 14, 14, 14, [](QPainter& p) { skin::DrawSliderThumb(p, skin::kSecondary); }});
     images.push_back({"common/mouse/check.png", 20, 20, 20, skin::DrawCheckMark});
@@ -274,7 +283,8 @@ int main(int argc, char** argv)
     if (scale == 1) {
         const std::pair<const char*, std::string> layouts[] = {
             {"XML/DeviceXml/MousePicture.xml", skin::mouse::PictureLayout()},
-            {"XML/DeviceXml/KeyboardPicture.xml", skin::keyboard::PictureLayout()}};
+            {"XML/DeviceXml/KeyboardPicture.xml", skin::keyboard::PictureLayout()},
+            {"XML/DeviceXml/MousePadPicture.xml", skin::mousepad::PictureLayout()}};
         for (const auto& [file, text] : layouts) {
             QFile layout(output.filePath(file));
             if (!layout.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
