@@ -12,6 +12,7 @@
 #include "base/Trace.h"
 #include "keys/CKeySetControlUI.h"
 #include "keys/WindowKeyHook.h"
+#include "keys/linux/XInputHook.h"
 #include "models/CKestrelUSBDevice.h"
 #include "models/mouse/CKestrelMouseDevice.h"
 #include "profiles/CDeviceProfileUI.h"
@@ -30,10 +31,20 @@ namespace {
 
 std::atomic<uint64_t> g_published{0};
 
+// The desktop's input where the display gives it, the window's own otherwise.
+std::vector<std::unique_ptr<InputHookBackend>> InputHookBackends(bool x11)
+{
+    std::vector<std::unique_ptr<InputHookBackend>> backends;
+    if (x11)
+        backends.push_back(std::make_unique<XInputHook>());
+    backends.push_back(std::make_unique<WindowKeyHook>());
+    return backends;
+}
+
 } // namespace
 
 CMainWnd::CMainWnd(Services services)
-    : services_(services), ids_(RegisteredMessages::Register()), hook_(std::make_unique<WindowKeyHook>())
+    : services_(services), ids_(RegisteredMessages::Register()), hook_(InputHookBackends(services.x11InputHook))
 {
 }
 

@@ -74,6 +74,9 @@ public:
         DetectionOptions detection;
         // Shows downloaded updates to the user; null: they are only traced.
         FileRevealer* revealer = nullptr;
+        // The window is on an X11 display: the input hook reads the whole
+        // desktop's keys and buttons there (else only the window's own).
+        bool x11InputHook = false;
     };
 
     explicit CMainWnd(Services services);

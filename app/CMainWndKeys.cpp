@@ -322,7 +322,7 @@ void CMainWnd::OnCapturedKey(ui::WParam keyMessage, ui::LParam record)
 {
     CKestrelUSBDevice* device = CurrentDevice();
     CKeySetControlUI* panel = device ? device->KeySetPanel() : nullptr;
-    const auto* key = reinterpret_cast<const KeyHookRecord*>(record);
+    const auto* key = reinterpret_cast<const HookKeyRecord*>(record);
     if (panel && key && panel->TakeCapturedKey(static_cast<uint32_t>(keyMessage), *key))
         ApplyKeyChange(*device);
 }

@@ -51,7 +51,7 @@ int RunProgram(const ProgramOptions& options)
 
     int code = 0;
     {
-        CMainWnd window({options.link, options.startDetection, options.detection, options.revealer});
+        CMainWnd window({options.link, options.startDetection, options.detection, options.revealer, options.x11});
         if (!window.Create({}, CMainWnd::kTitle, kMainWindowStyle, 0, 0, 0, kCreateWidth, kCreateHeight)) {
             resources.Reset();
             return 0;

@@ -43,6 +43,8 @@ struct ProgramOptions {
     DetectionOptions detection;
     // Shows downloaded updates in the file manager.
     FileRevealer* revealer = nullptr;
+    // The windows are on an X11 display (the input hook can see the desktop).
+    bool x11 = false;
 };
 
 // The program after it has become the only copy: points the toolkit at the

@@ -24,6 +24,7 @@
 
 #include <QDBusConnection>
 #include <QFont>
+#include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -162,6 +163,7 @@ int main(int argc, char** argv)
     DBusFileRevealer revealer(session);
     ProgramOptions options;
     options.revealer = &revealer;
+    options.x11 = QGuiApplication::platformName() == "xcb";
     options.demo = line.demo;
     options.demoMouse = line.demoMouse;
     options.quitAfterMs = line.quitAfterMs;
