@@ -12,7 +12,6 @@
 #include "base/Trace.h"
 #include "keys/CKeySetControlUI.h"
 #include "keys/WindowKeyHook.h"
-#include "keys/linux/XInputHook.h"
 #include "models/CKestrelUSBDevice.h"
 #include "models/mouse/CKestrelMouseDevice.h"
 #include "profiles/CDeviceProfileUI.h"
@@ -31,12 +30,9 @@ namespace {
 
 std::atomic<uint64_t> g_published{0};
 
-// The desktop's input where the display gives it, the window's own otherwise.
-std::vector<std::unique_ptr<InputHookBackend>> InputHookBackends(bool x11)
+std::vector<std::unique_ptr<InputHookBackend>> WindowInputHook()
 {
     std::vector<std::unique_ptr<InputHookBackend>> backends;
-    if (x11)
-        backends.push_back(std::make_unique<XInputHook>());
     backends.push_back(std::make_unique<WindowKeyHook>());
     return backends;
 }
@@ -44,7 +40,7 @@ std::vector<std::unique_ptr<InputHookBackend>> InputHookBackends(bool x11)
 } // namespace
 
 CMainWnd::CMainWnd(Services services)
-    : services_(services), ids_(RegisteredMessages::Register()), hook_(InputHookBackends(services.x11InputHook))
+    : services_(services), ids_(RegisteredMessages::Register()), hook_(services.inputHooks ? services.inputHooks() : WindowInputHook())
 {
 }
 
@@ -142,7 +138,7 @@ void CMainWnd::Notify(ui::Notification& notification)
         OnFirstPaint();
     } else if (OnMouseNotification(notification, name) || OnLightPageNotify(notification)) {
         return;
-    } else if (OnKeysNotify(notification, name)) {
+    } else if (OnRecorderNotify(notification, name) || OnKeysNotify(notification, name)) {
         return;
     } else if (notification.type == "click") {
         if (!OnProfileClick(name) && !OnPaletteClick(name))
@@ -229,6 +225,8 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
         OnCapturedKey(wParam, lParam);
         return true;
     }
+    if (OnHookMessage(message, wParam, lParam))
+        return true;
     switch (message) {
     case ui::Msg::Activate:
         SetDevicesActive(wParam != 0 ? 1 : 0);
@@ -250,6 +248,8 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
     // The window manager's close (Alt+F4, a task bar's close) does what the
     // close button does, even while the system sleeps.
     case ui::Msg::SysCommand:
+        if ((wParam & 0xFFF0) == ui::SysCommand::Minimize)
+            EndRecording();
         if ((wParam & 0xFFF0) != ui::SysCommand::Close)
             return false;
         HideToTray();
@@ -258,6 +258,7 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
     // SIGINT) comes here; the default handling then destroys the window.
     case ui::Msg::Close:
         Trace("main window: shutting down");
+        EndRecording();
         // The settings window goes whatever it is doing: its downloads are
         // cancelled and their files removed.
         if (WindowImplBase* settings = ui::WindowRegistry::Instance().Find(childWindows_[0]))
@@ -351,6 +352,7 @@ void CMainWnd::OnDestroy()
     CloseSkinChooser();
     // Before any control goes: the device threads run device code and post
     // to this window until they have stopped.
+    EndRecording();
     hook_.Stop();
     for (CKestrelUSBDevice* device : AllDevices())
         device->StopThreads();

@@ -13,6 +13,7 @@
 #include "ui/WindowImplBase.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -74,9 +75,9 @@ public:
         DetectionOptions detection;
         // Shows downloaded updates to the user; null: they are only traced.
         FileRevealer* revealer = nullptr;
-        // The window is on an X11 display: the input hook reads the whole
-        // desktop's keys and buttons there (else only the window's own).
-        bool x11InputHook = false;
+        // Where the input hook sees keys and buttons, tried in order; when
+        // not given, the window's own input.
+        std::function<std::vector<std::unique_ptr<InputHookBackend>>()> inputHooks;
     };
 
     explicit CMainWnd(Services services);
@@ -150,6 +151,7 @@ public:
     const std::vector<CDeviceOptionUI*>& SelectorEntries() const { return selectorEntries_; }
     ui::TrayIcon* Tray() const { return tray_.get(); }
     const CDeviceHook& InputHook() const { return hook_; }
+    CDeviceHook& InputHook() { return hook_; }
     // The index of the first visible selector entry (-1 when none) and how
     // many are visible.
     std::pair<int, int> CountPresent() const;
@@ -260,6 +262,25 @@ private:
     // The window went to the background: a key capture ends.
     void StopKeyCapture();
 
+    // CMainWndRecorder.cpp
+    // The macro page's recorder and editor: its clicks, its delay edits, the
+    // action rows' menu; true when the notification was one of theirs.
+    bool OnRecorderNotify(ui::Notification& notification, const std::string& name);
+    bool OnRecorderMenuCommand(const std::string& name);
+    // The eight recording messages of the input hook.
+    bool OnHookMessage(ui::MessageId message, ui::WParam wParam, ui::LParam lParam);
+    // Starts recording on the current device's macro page; a hook that
+    // cannot start leaves the page idle and says so.
+    void StartRecording(int hookMode, int timing);
+    // Ends a running recording (every way out: the stop button, the device
+    // going, 1054 with 0, the window hidden, minimised or closed, the
+    // program's end); the recorded events are saved and written.
+    void EndRecording();
+    // While recording the device selector and the profile list are locked.
+    void LockForRecording(bool locked);
+    // Saves the macro and writes the device's macros.
+    void SaveAndDownloadMacros(CKestrelUSBDevice& device);
+
     // CMainWndLighting.cpp
     void OnLightControlMessage(ui::WParam wParam, ui::LParam lParam);
     void ToggleLightControl();
@@ -309,6 +330,8 @@ private:
 
     // Captures keys for the key-set panel (from this window's own keys).
     CDeviceHook hook_;
+    // The device whose macro page records now; null while none does.
+    CKestrelUSBDevice* recordingDevice_ = nullptr;
     WorkerSlots workers_;
     std::shared_ptr<DeviceEntryTable> entries_;
     std::vector<CKestrelUSBDevice*> mice_;

@@ -86,8 +86,7 @@ bool CMainWnd::OnKeysNotify(ui::Notification& notification, const std::string& n
             return true;
         }
         if (name == "macro_delay" && device && device->MacroPage()) {
-            SaveMacro(*device);
-            DownloadMacros(*device);
+            SaveAndDownloadMacros(*device);
             return true;
         }
         return false;
@@ -181,7 +180,8 @@ bool CMainWnd::OnMacroClick(CKestrelUSBDevice* device, const std::string& name)
         if (chosen.accepted && !chosen.path.empty() && !page->ExportSelectedMacro(chosen.path))
             Trace("main window: the macro could not be written to %s", chosen.path.c_str());
     } else if (name == "macro_btn_save") {
-        SaveMacro(*device);
+        // What the page shows is what the device plays.
+        SaveAndDownloadMacros(*device);
     } else {
         page->LoadSelectedMacro();
     }
@@ -312,6 +312,7 @@ void CMainWnd::ReportWriteResult(int code)
 
 void CMainWnd::OnInputHookSwitch(ui::WParam on)
 {
+    EndRecording();
     if (on)
         hook_.Start(InputHookMessages::kKeyCaptureMode, GetHandle(), true, true);
     else

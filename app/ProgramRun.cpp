@@ -1,6 +1,8 @@
 #include "app/ProgramRun.h"
 
 #include "app/CMainWnd.h"
+#include "keys/WindowKeyHook.h"
+#include "keys/linux/XInputHook.h"
 #include "app/ControlClassTable.h"
 #include "app/RegisteredMessages.h"
 #include "app/script/ScriptPlayer.h"
@@ -51,7 +53,18 @@ int RunProgram(const ProgramOptions& options)
 
     int code = 0;
     {
-        CMainWnd window({options.link, options.startDetection, options.detection, options.revealer, options.x11});
+        CMainWnd::Services windowServices{options.link, options.startDetection, options.detection, options.revealer,
+                                          {}};
+        // The whole desktop's input on X11, the window's own where the
+        // display shows none (or as a fall-back).
+        windowServices.inputHooks = [x11 = options.x11] {
+            std::vector<std::unique_ptr<InputHookBackend>> backends;
+            if (x11)
+                backends.push_back(std::make_unique<XInputHook>());
+            backends.push_back(std::make_unique<WindowKeyHook>());
+            return backends;
+        };
+        CMainWnd window(std::move(windowServices));
         if (!window.Create({}, CMainWnd::kTitle, kMainWindowStyle, 0, 0, 0, kCreateWidth, kCreateHeight)) {
             resources.Reset();
             return 0;
@@ -80,6 +93,18 @@ int RunProgram(const ProgramOptions& options)
             };
             services.endProgram = [&window] { window.Close(0); };
             services.report = script.report;
+            services.hookInput = [&window, platform](const ScriptHookInput& input) {
+                CDeviceHook& hook = window.InputHook();
+                if (!hook.IsRunning())
+                    return false;
+                if (input.key) {
+                    hook.InjectKey(input.scanCode, input.extended, input.pressed);
+                    return true;
+                }
+                const ui::Point at = input.at ? ui::Point{input.x, input.y} : platform->CursorPos();
+                hook.InjectButton(input.button, input.pressed, at);
+                return true;
+            };
             player = std::make_unique<ScriptPlayer>(script.name, script.lines, std::move(services));
             player->Start();
         }

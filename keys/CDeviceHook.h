@@ -54,6 +54,8 @@ public:
     // hook is idle (mode 0) after it.
     void Stop();
 
+    // The hook's clock now, as records carry it.
+    uint64_t Now() const { return clock_(); }
     int Mode() const { return mode_; }
     ui::WindowHandle Window() const { return window_; }
     bool IsRunning() const { return mode_ != 0; }

@@ -22,10 +22,23 @@ enum class ScriptCommand {
     Expect,
     Screenshot,
     Quit,
+    Hook,
 };
 
 // What an expectation or a wait-for looks at.
-enum class ScriptCondition { Visible, Hidden, Enabled, Disabled, Text, Value, Selected, Item, Tooltip, TooltipTitle };
+enum class ScriptCondition {
+    Visible,
+    Hidden,
+    Enabled,
+    Disabled,
+    Text,
+    Value,
+    Selected,
+    Item,
+    Tooltip,
+    TooltipTitle,
+    Rows,
+};
 
 // A control by name: the K-th of that name in layout order when K > 0, else
 // the visible one (the first when none is).
@@ -45,6 +58,20 @@ struct ScriptKeyStroke {
     std::string text;
 };
 
+// A key or button event given to the input hook as if the user made it: a
+// key by its set-1 code, a button by its X11 number at a screen position
+// (the pointer's when none is given).
+struct ScriptHookInput {
+    bool key = true;
+    uint32_t scanCode = 0;
+    bool extended = false;
+    int button = 0;
+    bool pressed = true;
+    bool at = false;
+    int x = 0;
+    int y = 0;
+};
+
 struct ScriptLine {
     int lineNumber = 0;   // 1-based line of the file
     std::string source;   // the line as written, without surrounding blanks
@@ -59,6 +86,7 @@ struct ScriptLine {
     std::string text;
     bool cancel = false; // file cancel
     ScriptKeyStroke key;
+    ScriptHookInput hook;
 };
 
 // A parsed script: its lines, or the first line that could not be parsed.

@@ -23,7 +23,7 @@ struct CommandForm {
     std::string_view usage;
 };
 
-constexpr std::array<CommandForm, 25> kForms = {{
+constexpr std::array<CommandForm, 27> kForms = {{
     {"wait", ScriptCommand::Wait, ScriptCondition::Visible, "wait MS"},
     {"wait-for", ScriptCommand::WaitFor, ScriptCondition::Visible,
      "wait-for NAME visible|hidden|enabled|disabled [MS] or wait-for NAME text TEXT [MS]"},
@@ -48,6 +48,9 @@ constexpr std::array<CommandForm, 25> kForms = {{
     {"expect-item", ScriptCommand::Expect, ScriptCondition::Item, "expect-item NAME INDEX"},
     {"expect-tooltip", ScriptCommand::Expect, ScriptCondition::Tooltip, "expect-tooltip NAME TEXT"},
     {"expect-tooltip-title", ScriptCommand::Expect, ScriptCondition::TooltipTitle, "expect-tooltip-title NAME TEXT"},
+    {"expect-rows", ScriptCommand::Expect, ScriptCondition::Rows, "expect-rows LIST N"},
+    {"hook", ScriptCommand::Hook, ScriptCondition::Visible,
+     "hook key SCAN[+e] down|up or hook button left|right|middle|back|forward down|up [X Y]"},
     {"screenshot", ScriptCommand::Screenshot, ScriptCondition::Visible, "screenshot FILE"},
     {"quit", ScriptCommand::Quit, ScriptCondition::Visible, "quit"},
 }};
@@ -123,6 +126,49 @@ std::optional<int> Integer(const Token& token, int least)
     if (failure != std::errc() || stop != end || value < least)
         return std::nullopt;
     return value;
+}
+
+constexpr std::array<std::pair<std::string_view, int>, 5> kButtons = {{
+    {"left", 1}, {"middle", 2}, {"right", 3}, {"back", 8}, {"forward", 9},
+}};
+
+// "hook key 1E down", "hook key 1C+e up", "hook button left down 10 20".
+bool ReadHook(const std::vector<Token>& args, ScriptHookInput& hook)
+{
+    if (args.size() != 3 && !(args.size() == 5 && args[0].text == "button"))
+        return false;
+    if (args[2].text != "down" && args[2].text != "up")
+        return false;
+    hook.pressed = args[2].text == "down";
+    if (args[0].text == "key" && args.size() == 3) {
+        std::string code = args[1].text;
+        hook.extended = code.size() > 2 && code.ends_with("+e");
+        if (hook.extended)
+            code.resize(code.size() - 2);
+        unsigned value = 0;
+        const auto [stop, failure] = std::from_chars(code.data(), code.data() + code.size(), value, 16);
+        hook.scanCode = value;
+        return !code.empty() && failure == std::errc() && stop == code.data() + code.size() && value > 0 &&
+               value <= 0xFF;
+    }
+    if (args[0].text != "button")
+        return false;
+    hook.key = false;
+    const auto* button = std::find_if(kButtons.begin(), kButtons.end(),
+                                      [&](const auto& known) { return known.first == args[1].text; });
+    if (button == kButtons.end())
+        return false;
+    hook.button = button->second;
+    if (args.size() == 5) {
+        const auto x = Integer(args[3], INT32_MIN);
+        const auto y = Integer(args[4], INT32_MIN);
+        if (!x || !y)
+            return false;
+        hook.at = true;
+        hook.x = *x;
+        hook.y = *y;
+    }
+    return true;
 }
 
 std::optional<ScriptControlRef> ControlRef(const Token& token, std::string& error)
@@ -256,10 +302,12 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
             line.text = args[1].text;
             return true;
         }
-        if (form.condition == ScriptCondition::Value || form.condition == ScriptCondition::Item) {
+        if (form.condition == ScriptCondition::Value || form.condition == ScriptCondition::Item ||
+            form.condition == ScriptCondition::Rows) {
             if (args.size() != 2 || !control(0))
                 return false;
-            const auto number = Integer(args[1], form.condition == ScriptCondition::Item ? 0 : INT32_MIN);
+            const auto number =
+                Integer(args[1], form.condition == ScriptCondition::Value ? INT32_MIN : 0);
             line.value = number.value_or(0);
             return number.has_value();
         }
@@ -271,6 +319,8 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
         return true;
     case ScriptCommand::Quit:
         return args.empty();
+    case ScriptCommand::Hook:
+        return ReadHook(args, line.hook);
     }
     return false;
 }

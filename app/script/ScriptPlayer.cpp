@@ -202,6 +202,10 @@ ScriptOutcome ScriptPlayer::Perform(const ScriptLine& line)
         return {};
     case ScriptCommand::Expect:
         return CheckNow(line);
+    case ScriptCommand::Hook:
+        if (!services_.hookInput || !services_.hookInput(line.hook))
+            return ScriptOutcome::Fail("the input hook runs no capture");
+        return {};
     default:
         break;
     }

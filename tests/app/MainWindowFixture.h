@@ -65,6 +65,7 @@ struct DeviceCounters {
     int profileRecords = 0;
     int profileLoads = 0;
     int textReloads = 0;
+    int macroWrites = 0;
     std::pair<int, int> recordScreen;
 };
 
@@ -113,6 +114,11 @@ public:
     {
         ++this->textReloads;
         Device::ReloadTexts();
+    }
+    int WriteMacros(const std::vector<int>& usedMacros) override
+    {
+        ++this->macroWrites;
+        return Device::WriteMacros(usedMacros);
     }
     // What the mouse answers, and the keyboard will: the receiver's link.
     int IsLinkUp() override { return this->CommandLinkUp(); }
@@ -194,7 +200,8 @@ protected:
     // painted once.
     void Open(bool detection = true)
     {
-        window = std::make_unique<TestMainWnd>(CMainWnd::Services{&link, detection, {}});
+        CMainWnd::Services services{&link, detection, {}, nullptr, inputHooks};
+        window = std::make_unique<TestMainWnd>(std::move(services));
         window->onEntryGone = onEntryGone;
         ASSERT_TRUE(window->Create({}, CMainWnd::kTitle, kMainStyle, 0, 0, 0, 800, 572));
         window->CenterWindow();
@@ -253,6 +260,8 @@ protected:
     RegisteredMessages ids;
     std::unique_ptr<TestMainWnd> window;
     std::function<void(bool)> onEntryGone; // handed to the window Open makes
+    // The input hook's backends of the window Open makes (null: its own).
+    std::function<std::vector<std::unique_ptr<InputHookBackend>>()> inputHooks;
 };
 
 } // namespace apptest
