@@ -77,7 +77,7 @@ public:
         FileRevealer* revealer = nullptr;
         // Where the input hook sees keys and buttons, tried in order; when
         // not given, the window's own input.
-        std::function<std::vector<std::unique_ptr<InputHookBackend>>()> inputHooks;
+        std::function<std::vector<std::unique_ptr<InputHookBackend>>()> inputHooks = nullptr;
     };
 
     explicit CMainWnd(Services services);

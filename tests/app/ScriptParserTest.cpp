@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Condition::Hidden, 0, ""},
         GoodLine{"expect_value", "expect-value level 35", Command::Expect, "level", 0, Condition::Value, 35, ""},
         GoodLine{"expect_item", "expect-item rows#3 0", Command::Expect, "rows", 3, Condition::Item, 0, ""},
+        GoodLine{"expect_rows", "expect-rows macro_action_list 12", Command::Expect, "macro_action_list", 0,
+                 Condition::Rows, 12, ""},
         GoodLine{"expect_selected", "expect-selected red", Command::Expect, "red", 0, Condition::Selected, 0, ""},
         GoodLine{"expect_tooltip", "expect-tooltip key_0 \"Function: A\"", Command::Expect, "key_0", 0,
                  Condition::Tooltip, 0, "Function: A"},
@@ -138,11 +140,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"quit_with_words", "quit now", "expected: quit"},
         BadLine{"wait_text_without_limit", "wait-text title Ready", "expected: wait-text NAME TEXT MS"},
         BadLine{"menu_without_item", "menu", "expected: menu ITEM"},
+        BadLine{"rows_negative", "expect-rows list -1", "expected: expect-rows LIST N"},
+        BadLine{"hook_scan_not_hex", "hook key 1G down",
+                "expected: hook key SCAN[+e] down|up or hook button left|right|middle|back|forward down|up [X Y]"},
+        BadLine{"hook_scan_too_big", "hook key 100 up",
+                "expected: hook key SCAN[+e] down|up or hook button left|right|middle|back|forward down|up [X Y]"},
+        BadLine{"hook_unknown_button", "hook button wheel down",
+                "expected: hook key SCAN[+e] down|up or hook button left|right|middle|back|forward down|up [X Y]"},
+        BadLine{"hook_one_coordinate", "hook button left down 5",
+                "expected: hook key SCAN[+e] down|up or hook button left|right|middle|back|forward down|up [X Y]"},
         BadLine{"open_quote", "text title \"abc", "a quoted text is not closed"},
         BadLine{"quote_in_word", "text title ab\"c\"", "a quote inside a word (a quoted text starts a word)"},
         BadLine{"word_after_quote", "text title \"ab\"c", "a blank must follow a quoted text"},
         BadLine{"unknown_escape", R"(text title "a\n")", "only \\\" and \\\\ may follow a backslash in quotes"}),
     CaseName());
+
+// Hook lines carry the event they give the input hook.
+TEST(ScriptParser, HookLinesNameAKeyOrAButton)
+{
+    ScriptLine line;
+    std::string error;
+    ASSERT_EQ(ScriptParser::ParseLine("hook key 1c+e down", 1, line, error), ScriptParser::Result::Line) << error;
+    EXPECT_EQ(line.command, Command::Hook);
+    EXPECT_TRUE(line.hook.key);
+    EXPECT_EQ(line.hook.scanCode, 0x1Cu);
+    EXPECT_TRUE(line.hook.extended);
+    EXPECT_TRUE(line.hook.pressed);
+    ASSERT_EQ(ScriptParser::ParseLine("hook button back up 40 -3", 1, line, error), ScriptParser::Result::Line);
+    EXPECT_FALSE(line.hook.key);
+    EXPECT_EQ(line.hook.button, 8);
+    EXPECT_FALSE(line.hook.pressed);
+    EXPECT_TRUE(line.hook.at);
+    EXPECT_EQ(line.hook.x, 40);
+    EXPECT_EQ(line.hook.y, -3);
+    ASSERT_EQ(ScriptParser::ParseLine("hook button forward down", 1, line, error), ScriptParser::Result::Line);
+    EXPECT_EQ(line.hook.button, 9);
+    EXPECT_FALSE(line.hook.at);
+}
 
 TEST(ScriptParser, FileSkipsBlanksAndCommentsAndNumbersLines)
 {
