@@ -343,6 +343,8 @@ private:
     // Device kind rows whose page layout the skin lacks (traced once).
     std::set<int> pagelessKinds_;
     int selectedEntry_ = -1;
+    // Kind rows whose page set could not be built, said once on stderr.
+    std::set<int> brokenPageSets_;
 
     // The settings, about, colour palette and music lighting windows while
     // they are open.

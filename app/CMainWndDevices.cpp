@@ -13,6 +13,7 @@
 #include "ui/ResourceManager.h"
 #include "ui/TabLayout.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -20,6 +21,14 @@ namespace {
 constexpr uint32_t kConnectDelayMs = 500;
 
 bool IsCableKind(int kind)
+{
+    return kind == kKindMouse || kind == kKindKeyboard;
+}
+
+// The kinds whose device pages the program has so far. The mouse pad's and
+// the headset's arrive with their device classes; until then their page sets
+// cannot be built in any installation, which is no fault to report.
+bool HasDevicePages(int kind)
 {
     return kind == kKindMouse || kind == kKindKeyboard;
 }
@@ -105,7 +114,8 @@ bool CMainWnd::CreatePageSet(size_t entryIndex, int variant)
     }
 
     ui::LayoutBuilder builder;
-    std::unique_ptr<ui::Control> powerBuilt(builder.Build("XML\\CustomControlXML\\MpDevicePower.xml", &manager_, this));
+    const char* const powerLayout = "XML\\CustomControlXML\\MpDevicePower.xml";
+    std::unique_ptr<ui::Control> powerBuilt(builder.Build(powerLayout, &manager_, this));
     std::unique_ptr<ui::Control> entryBuilt(builder.Build(kindInfo.selectorLayout, &manager_, this));
     std::unique_ptr<ui::Control> pageBuilt(builder.Build(pageInfo.pageLayout, &manager_, this));
     auto* power = dynamic_cast<CMpDevicePowerUI*>(powerBuilt.get());
@@ -113,6 +123,12 @@ bool CMainWnd::CreatePageSet(size_t entryIndex, int variant)
     auto* page = dynamic_cast<CKestrelUSBDevice*>(pageBuilt.get());
     if (!power || !entry || !page) {
         Trace("main window: the page set of %s cannot be built", kindInfo.folderName);
+        // The device cannot be shown at all: a broken installation, which the
+        // user should hear of once, not only on the trace channel.
+        if (HasDevicePages(kind) && brokenPageSets_.insert(kindRow).second)
+            std::fprintf(stderr, "veltrane: the pages of %s cannot be shown; %s is missing or broken\n",
+                         kindInfo.folderName,
+                         !page ? pageInfo.pageLayout : !entry ? kindInfo.selectorLayout : powerLayout);
         return false;
     }
 

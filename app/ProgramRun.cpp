@@ -12,6 +12,7 @@
 #include "ui/Platform.h"
 #include "ui/ResourceManager.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -45,8 +46,14 @@ int RunProgram(const ProgramOptions& options)
 
     ui::ResourceManager& resources = ui::ResourceManager::Instance();
     resources.SetSkinFolder(SkinFolder());
-    if (!resources.LoadResourceIndex("res.xml"))
-        Trace("start-up: the skin's res.xml cannot be read");
+    // Without its skin the program can show nothing but a blank window: a
+    // broken installation says so and fails.
+    if (!resources.LoadResourceIndex("res.xml")) {
+        std::fprintf(stderr, "veltrane: %sres.xml is missing or broken; the installation is incomplete\n",
+                     SkinFolder().c_str());
+        resources.Reset();
+        return 1;
+    }
     RegisterControlClasses();
     RegisteredMessages::Register();
     platform->SetProgramIcon(resources.ResolvePath("icon/veltrane.png"));
@@ -68,6 +75,15 @@ int RunProgram(const ProgramOptions& options)
         if (!window.Create({}, CMainWnd::kTitle, kMainWindowStyle, 0, 0, 0, kCreateWidth, kCreateHeight)) {
             resources.Reset();
             return 0;
+        }
+        if (!window.GetPaintManager().GetRoot()) {
+            const std::string* layout = resources.FindResource(window.GetSkinFile());
+            std::fprintf(stderr, "veltrane: the main window's layout (%s%s) is missing or broken; the installation is "
+                                 "incomplete\n",
+                         SkinFolder().c_str(), layout ? layout->c_str() : window.GetSkinFile().c_str());
+            window.DestroyWindow();
+            resources.Reset();
+            return 1;
         }
         window.SetIcon("icon/veltrane.png");
         window.CenterWindow();

@@ -51,5 +51,7 @@ struct ProgramOptions {
 // skin, registers the control classes and the messages, makes the main
 // window and runs the loop until the main window is gone; then releases
 // what it made. Answers the exit code: 0, or 1 when a picture asked for
-// could not be written or a line of the script failed.
+// could not be written, a line of the script failed, or the skin's
+// resource index or main layout is missing or broken (said in one line on
+// stderr).
 int RunProgram(const ProgramOptions& options);

@@ -15,6 +15,7 @@
 #include "app/dbus/SleepWatcher.h"
 #include "app/script/ScriptParser.h"
 #include "base/AppFolders.h"
+#include "base/RegularFile.h"
 #include "base/Trace.h"
 #include "ui/Messages.h"
 #include "ui/WindowRegistry.h"
@@ -27,11 +28,8 @@
 #include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -51,20 +49,12 @@ int LoadFont(const std::string& path)
 // be read or a line cannot be parsed (said on stderr).
 std::optional<ScriptRun> LoadScript(const std::string& path)
 {
-    std::error_code error;
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    // A folder opens too, and reads as nothing.
-    bool readable = std::filesystem::is_regular_file(path, error) && file;
-    if (readable) {
-        text << file.rdbuf();
-        readable = !file.bad();
-    }
-    if (!readable) {
+    std::string text;
+    if (!ReadRegularFile(path, text)) {
         std::fprintf(stderr, "veltrane: the script %s cannot be read\n", path.c_str());
         return std::nullopt;
     }
-    ParsedScript parsed = ScriptParser::Parse(text.str());
+    ParsedScript parsed = ScriptParser::Parse(text);
     if (!parsed.Ok()) {
         std::fprintf(stderr, "veltrane: %s:%d: %s\n  cannot parse: %s\n", path.c_str(), parsed.errorLine,
                      parsed.errorSource.c_str(), parsed.error.c_str());
@@ -126,12 +116,20 @@ int main(int argc, char** argv)
     // The bus name first; when the bus is missing or cannot settle it (a
     // policy that refuses the name), the lock file. Only another copy that
     // holds one of them ends this one.
-    // A second copy shows the first and ends; a script it was given is not played.
+    // A second copy shows the first and ends; a script it was given is not
+    // played and a picture asked of it is not taken, and either is a failure.
     auto secondCopy = [&line] {
-        if (line.scriptPath.empty())
-            return 0;
-        std::fprintf(stderr, "veltrane: another copy is running; %s was not played\n", line.scriptPath.c_str());
-        return 1;
+        int code = 0;
+        if (!line.scriptPath.empty()) {
+            std::fprintf(stderr, "veltrane: another copy is running; %s was not played\n", line.scriptPath.c_str());
+            code = 1;
+        }
+        if (!line.screenshotPath.empty()) {
+            std::fprintf(stderr, "veltrane: another copy is running; %s is not written\n",
+                         line.screenshotPath.c_str());
+            code = 1;
+        }
+        return code;
     };
     std::unique_ptr<DBusInstanceLink> link;
     std::unique_ptr<InstanceLock> lock;

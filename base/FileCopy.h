@@ -1,12 +1,8 @@
 #pragma once
 
-#include <cstddef>
-#include <string>
+#include "base/RegularFile.h"
 
-// Reads the whole of a regular file into `bytes`. The file is opened without
-// blocking, so a FIFO or device standing where the user pointed is refused
-// instead of waited for; a file larger than `maxBytes` is refused too.
-bool ReadRegularFile(const std::string& path, std::string& bytes, size_t maxBytes);
+#include <string>
 
 // Copies a regular file byte for byte: the bytes are read whole first, then
 // written to a temporary file in the target's folder and renamed over the

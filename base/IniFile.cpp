@@ -1,5 +1,7 @@
 #include "base/IniFile.h"
 
+#include "base/RegularFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -14,7 +16,7 @@ namespace IniFile {
 namespace {
 
 // No settings file of the program comes near this.
-constexpr std::streamsize kMaxBytes = 1024 * 1024;
+constexpr size_t kMaxBytes = 1024 * 1024;
 
 std::string_view Trim(std::string_view text)
 {
@@ -41,19 +43,16 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path)
     struct stat info{};
     if (stat(path.c_str(), &info) != 0)
         return errno == ENOENT ? std::optional(lines) : std::nullopt;
-    if (!S_ISREG(info.st_mode) || info.st_size > kMaxBytes)
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes, kMaxBytes))
         return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
+    std::istringstream file(bytes);
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(line);
     }
-    if (file.bad())
-        return std::nullopt;
     return lines;
 }
 

@@ -1,5 +1,7 @@
 #include "base/JsonFile.h"
 
+#include "base/RegularFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -7,15 +9,10 @@
 #include <json/reader.h>
 #include <json/writer.h>
 #include <memory>
-#include <sys/stat.h>
 #include <utility>
 #include <unistd.h>
 
 namespace {
-
-// No document of this program comes near this; a larger file is not one of ours
-// and is not worth holding in memory.
-constexpr off_t kMaxDocumentBytes = 64 * 1024 * 1024;
 
 class FileDescriptor {
 public:
@@ -33,25 +30,6 @@ public:
 private:
     int fd_;
 };
-
-bool ReadWhole(int fd, std::string& text)
-{
-    struct stat info{};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxDocumentBytes)
-        return false;
-    text.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = read(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    text.resize(done);
-    return true;
-}
 
 bool WriteWhole(int fd, const std::string& text)
 {
@@ -79,9 +57,8 @@ std::string TemporaryNameFor(const std::string& path)
 
 Json::Value ReadJsonFile(const std::string& path)
 {
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     std::string text;
-    if (file.get() < 0 || !ReadWhole(file.get(), text))
+    if (!ReadRegularFile(path, text))
         return Json::Value();
     return ParseJsonText(text);
 }

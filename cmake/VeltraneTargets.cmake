@@ -28,9 +28,14 @@ endfunction()
 # labelled "threaded" also run under ThreadSanitizer (scripts/test builds the
 # target veltrane_threaded_tests in build/tsan and runs ctest -L threaded).
 # TIMEOUT ends a case that hangs (tests that drive real windows or other
-# programs).
+# programs); threaded tests get one unless they name their own. It is far above
+# what a case needs on a loaded machine: it only ends a case that never ends.
+set(VELTRANE_THREADED_TEST_TIMEOUT 1800)
 function(veltrane_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT AND "threaded" IN_LIST ARG_LABELS)
+    set(ARG_TIMEOUT ${VELTRANE_THREADED_TEST_TIMEOUT})
+  endif()
   veltrane_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   # Leak reports from system libraries' caches (fontconfig, libdbus) are

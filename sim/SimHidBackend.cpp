@@ -5,6 +5,24 @@
 #include "device/hid/HidPath.h"
 
 #include <algorithm>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// Looks at `ready` every millisecond until it holds or `timeout` has passed.
+bool PollUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace
 
 void SimHidBackend::Install()
 {
@@ -64,20 +82,47 @@ bool SimHidBackend::Enumerate(std::vector<HidInterfaceInfo>& interfaces)
     return true;
 }
 
-std::shared_ptr<HidConnection> SimHidBackend::Open(const std::string& path, const HidOpenMode& mode)
+std::shared_ptr<SimHidInterface> SimHidBackend::Find(const std::string& path) const
 {
     const std::string node = HidPath::Node(path);
     if (node.rfind(kPrefix, 0) != 0)
         return nullptr;
     const std::string name = node.substr(std::string(kPrefix).size());
     const uint16_t interfaceNumber = HidDevice::ParseHexField(path, "&mi_");
-    std::shared_ptr<SimHidInterface> found;
-    {
-        std::lock_guard guard(lock_);
-        for (const auto& interface : plugged_)
-            if (interface->ProductName() == name && interface->InterfaceNumber() == interfaceNumber)
-                found = interface;
-    }
+    std::lock_guard guard(lock_);
+    for (const auto& interface : plugged_)
+        if (interface->ProductName() == name && interface->InterfaceNumber() == interfaceNumber)
+            return interface;
+    return nullptr;
+}
+
+bool SimHidBackend::WaitUntilReaderWaits(const std::string& path, std::chrono::milliseconds timeout) const
+{
+    return PollUntil(
+        [&] {
+            const auto interface = Find(path);
+            const auto index = interface ? HidPath::CollectionIndex(path, interface->Collections().size())
+                                         : std::nullopt;
+            return index && interface->HasWaitingReader(*index);
+        },
+        timeout);
+}
+
+bool SimHidBackend::WaitUntilReadable(const std::string& path, size_t count, std::chrono::milliseconds timeout) const
+{
+    return PollUntil(
+        [&] {
+            const auto interface = Find(path);
+            const auto index = interface ? HidPath::CollectionIndex(path, interface->Collections().size())
+                                         : std::nullopt;
+            return index && interface->ReadableInput(*index) >= count;
+        },
+        timeout);
+}
+
+std::shared_ptr<HidConnection> SimHidBackend::Open(const std::string& path, const HidOpenMode& mode)
+{
+    const std::shared_ptr<SimHidInterface> found = Find(path);
     if (!found || !HidPath::MatchesAttributes(path, found->Attributes()))
         return nullptr;
     const auto index = HidPath::CollectionIndex(path, found->Collections().size());

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-SimHidConnection::SimHidConnection(HidAttributes attributes, HidCollection collection,
+SimHidConnection::SimHidConnection(HidAttributes attributes, HidCollection collection, size_t collectionIndex,
                                    std::shared_ptr<SimHidInterface> owner, bool canRead, bool canWrite)
-    : HidConnection(attributes, std::move(collection)), owner_(std::move(owner)), canRead_(canRead),
-      canWrite_(canWrite)
+    : HidConnection(attributes, std::move(collection)), collectionIndex_(collectionIndex), owner_(std::move(owner)),
+      canRead_(canRead), canWrite_(canWrite)
 {
 }
 
@@ -35,10 +35,12 @@ bool SimHidConnection::Read(uint8_t* buffer, size_t length, size_t& bytesRead, i
         Clock::time_point wake = timeoutMs >= 0 ? deadline : Clock::time_point::max();
         if (!queue_.empty())
             wake = std::min(wake, queue_.front().due);
+        ++waiting_;
         if (wake == Clock::time_point::max())
             changed_.wait(guard);
         else
             changed_.wait_until(guard, wake);
+        --waiting_;
     }
 }
 
@@ -87,4 +89,18 @@ size_t SimHidConnection::Pending() const
 {
     std::lock_guard guard(lock_);
     return queue_.size();
+}
+
+bool SimHidConnection::ReaderWaits() const
+{
+    std::lock_guard guard(lock_);
+    return waiting_ > 0 && (queue_.empty() || queue_.front().due > Clock::now());
+}
+
+size_t SimHidConnection::Readable() const
+{
+    std::lock_guard guard(lock_);
+    const Clock::time_point now = Clock::now();
+    return static_cast<size_t>(
+        std::count_if(queue_.begin(), queue_.end(), [&](const Queued& queued) { return queued.due <= now; }));
 }

@@ -19,8 +19,11 @@ class SimHidConnection : public HidConnection {
 public:
     using Clock = std::chrono::steady_clock;
 
-    SimHidConnection(HidAttributes attributes, HidCollection collection, std::shared_ptr<SimHidInterface> owner,
-                     bool canRead, bool canWrite);
+    SimHidConnection(HidAttributes attributes, HidCollection collection, size_t collectionIndex,
+                     std::shared_ptr<SimHidInterface> owner, bool canRead, bool canWrite);
+
+    // The position of its collection in the interface's descriptor.
+    size_t CollectionIndex() const { return collectionIndex_; }
 
     bool Read(uint8_t* buffer, size_t length, size_t& bytesRead, int timeoutMs) override;
     bool Write(const uint8_t* buffer, size_t length, size_t& bytesWritten, int timeoutMs) override;
@@ -31,6 +34,11 @@ public:
     void Kill();
     // Input reports delivered and not read yet.
     size_t Pending() const;
+    // Whether a reader waits in Read with nothing it could take yet: every
+    // report delivered has been taken or is still delayed.
+    bool ReaderWaits() const;
+    // Delivered reports that a Read could take now (their delay is over).
+    size_t Readable() const;
 
 private:
     struct Queued {
@@ -38,6 +46,7 @@ private:
         std::vector<uint8_t> report;
     };
 
+    const size_t collectionIndex_;
     std::shared_ptr<SimHidInterface> owner_;
     const bool canRead_;
     const bool canWrite_;
@@ -46,4 +55,5 @@ private:
     std::deque<Queued> queue_;
     bool cancelled_ = false;
     bool dead_ = false;
+    int waiting_ = 0; // readers waiting in Read
 };

@@ -54,7 +54,7 @@ std::shared_ptr<SimHidConnection> SimHidInterface::Connect(size_t collectionInde
     std::lock_guard guard(lock_);
     if (!plugged_ || collectionIndex >= collections_.size())
         return nullptr;
-    auto connection = std::make_shared<SimHidConnection>(attributes_, collections_[collectionIndex],
+    auto connection = std::make_shared<SimHidConnection>(attributes_, collections_[collectionIndex], collectionIndex,
                                                          shared_from_this(), mode.read, mode.write);
     std::erase_if(connections_, [](const auto& weak) { return weak.expired(); });
     connections_.push_back(connection);
@@ -86,12 +86,37 @@ bool SimHidInterface::DeliverOutput(const uint8_t* report, size_t length)
     return handler && handler->OnOutputReport(*this, report, length);
 }
 
-size_t SimHidInterface::PendingInput() const
+std::vector<std::shared_ptr<SimHidConnection>> SimHidInterface::OpenConnections() const
 {
     std::lock_guard guard(lock_);
-    size_t pending = 0;
+    std::vector<std::shared_ptr<SimHidConnection>> open;
     for (const auto& weak : connections_)
         if (auto connection = weak.lock())
-            pending += connection->Pending();
+            open.push_back(std::move(connection));
+    return open;
+}
+
+size_t SimHidInterface::PendingInput() const
+{
+    size_t pending = 0;
+    for (const auto& connection : OpenConnections())
+        pending += connection->Pending();
     return pending;
+}
+
+bool SimHidInterface::HasWaitingReader(size_t collectionIndex) const
+{
+    for (const auto& connection : OpenConnections())
+        if (connection->CollectionIndex() == collectionIndex && connection->ReaderWaits())
+            return true;
+    return false;
+}
+
+size_t SimHidInterface::ReadableInput(size_t collectionIndex) const
+{
+    size_t readable = 0;
+    for (const auto& connection : OpenConnections())
+        if (connection->CollectionIndex() == collectionIndex)
+            readable += connection->Readable();
+    return readable;
 }

@@ -43,8 +43,17 @@ public:
     bool DeliverOutput(const uint8_t* report, size_t length);
     // Input reports sent and not yet read, over all open connections.
     size_t PendingInput() const;
+    // Whether a reader waits in Read on an open connection of the collection
+    // with nothing it could take yet: what was sent and is due has been
+    // taken (and handled, when the reader loops back to its next Read).
+    bool HasWaitingReader(size_t collectionIndex) const;
+    // Reports sent to the collection's open connections that a Read could
+    // take now (their delay is over).
+    size_t ReadableInput(size_t collectionIndex) const;
 
 private:
+    std::vector<std::shared_ptr<SimHidConnection>> OpenConnections() const;
+
     const std::string productName_;
     HidAttributes attributes_;
     const uint16_t interfaceNumber_;

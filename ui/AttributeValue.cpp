@@ -1,5 +1,6 @@
 #include "ui/AttributeValue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -64,11 +65,15 @@ std::optional<int> ParseInt(std::string_view text)
     text = TrimSpaces(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    int value = 0;
+    long long value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    if (text.empty() || end != text.data() + text.size())
         return std::nullopt;
-    return value;
+    if (error == std::errc::result_out_of_range)
+        return text.front() == '-' ? -kMaxAttributeNumber : kMaxAttributeNumber;
+    if (error != std::errc())
+        return std::nullopt;
+    return static_cast<int>(std::clamp<long long>(value, -kMaxAttributeNumber, kMaxAttributeNumber));
 }
 
 std::optional<bool> ParseBool(std::string_view text)

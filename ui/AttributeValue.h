@@ -17,13 +17,19 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 std::string ToLower(std::string_view text);
 std::string_view TrimSpaces(std::string_view text);
 
-// A decimal integer, optionally signed, with nothing else but surrounding blanks.
+// Numbers of layout attributes are held within this bound (ten times any
+// screen in pixels): a larger one means the bound, so sizes, paddings and
+// ranges built from them never overflow.
+inline constexpr int kMaxAttributeNumber = 100000;
+
+// A decimal integer, optionally signed, with nothing else but surrounding
+// blanks; clamped to plus or minus kMaxAttributeNumber.
 std::optional<int> ParseInt(std::string_view text);
 // "true" / "false" (any case); "1" and "0" are accepted too.
 std::optional<bool> ParseBool(std::string_view text);
-// "l,t,r,b" with four integers.
+// "l,t,r,b" with four integers (each clamped as by ParseInt).
 std::optional<Rect> ParseRect(std::string_view text);
-// "w,h" with two integers.
+// "w,h" with two integers (each clamped as by ParseInt).
 std::optional<Size> ParseSize(std::string_view text);
 // "#AARRGGBB" or "#RRGGBB" (opaque), also "0x..." forms.
 std::optional<uint32_t> ParseColour(std::string_view text);

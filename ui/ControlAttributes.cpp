@@ -1,8 +1,13 @@
+#include "base/Trace.h"
 #include "ui/AttributeValue.h"
 #include "ui/Control.h"
 #include "ui/FontInfo.h"
 #include "ui/PaintManager.h"
 #include "ui/ResourceManager.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace ui {
 
@@ -55,6 +60,24 @@ bool Assign(T& target, std::string_view value, Parser parse)
         return false;
     target = *parsed;
     return true;
+}
+
+// The styles being applied on this thread, outermost first. A style whose
+// attributes name itself, directly or through other styles, would recurse
+// until the stack ran out; such a name is refused instead.
+thread_local std::vector<std::string> stylesApplied;
+
+class AppliedStyle {
+public:
+    explicit AppliedStyle(std::string_view name) { stylesApplied.emplace_back(name); }
+    ~AppliedStyle() { stylesApplied.pop_back(); }
+    AppliedStyle(const AppliedStyle&) = delete;
+    AppliedStyle& operator=(const AppliedStyle&) = delete;
+};
+
+bool IsBeingApplied(std::string_view name)
+{
+    return std::find(stylesApplied.begin(), stylesApplied.end(), name) != stylesApplied.end();
 }
 
 } // namespace
@@ -202,7 +225,15 @@ bool Control::SetAttribute(std::string_view name, std::string_view value)
         cursor_ = text;
     else if (is("style")) {
         const std::string* list = manager_ ? manager_->FindStyle(value) : ResourceManager::Instance().FindSharedStyle(value);
-        ok = list && ApplyAttributeList(*list);
+        if (list && IsBeingApplied(value)) {
+            Trace("style %s names itself (directly or through other styles); not applied again", text.c_str());
+            ok = false;
+        } else if (list) {
+            const AppliedStyle applying(value);
+            ok = ApplyAttributeList(*list);
+        } else {
+            ok = false;
+        }
     } else
         return false;
     if (ok)

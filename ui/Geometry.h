@@ -4,6 +4,17 @@
 
 namespace ui {
 
+// Coordinates, sizes and their sums are held within this bound, far inside
+// int, so that the sums and differences of a few of them never overflow
+// whatever numbers a layout gives (attributes are clamped where they are
+// read, see ParseInt; arithmetic on rectangles saturates here).
+inline constexpr int kMaxCoordinate = 1 << 29;
+
+constexpr int ClampCoordinate(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, -kMaxCoordinate, kMaxCoordinate));
+}
+
 // Points and sizes are in client pixels of the window that holds the control.
 struct Point {
     int x = 0;
@@ -25,15 +36,22 @@ struct Rect {
     int right = 0;
     int bottom = 0;
 
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
+    int Width() const { return ClampCoordinate(static_cast<long long>(right) - left); }
+    int Height() const { return ClampCoordinate(static_cast<long long>(bottom) - top); }
     bool IsEmpty() const { return right <= left || bottom <= top; }
     bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    Rect Offset(int dx, int dy) const
+    {
+        return {ClampCoordinate(static_cast<long long>(left) + dx), ClampCoordinate(static_cast<long long>(top) + dy),
+                ClampCoordinate(static_cast<long long>(right) + dx), ClampCoordinate(static_cast<long long>(bottom) + dy)};
+    }
     // Shrinks by the four margins of `by` (each side by its own amount).
     Rect Deflate(const Rect& by) const
     {
-        return {left + by.left, top + by.top, right - by.right, bottom - by.bottom};
+        return {ClampCoordinate(static_cast<long long>(left) + by.left),
+                ClampCoordinate(static_cast<long long>(top) + by.top),
+                ClampCoordinate(static_cast<long long>(right) - by.right),
+                ClampCoordinate(static_cast<long long>(bottom) - by.bottom)};
     }
     Rect Intersect(const Rect& other) const
     {

@@ -1,19 +1,21 @@
 #include "ui/HeadlessImageLoader.h"
 
+#include "base/RegularFile.h"
+
+#include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 namespace ui {
 
 std::shared_ptr<LoadedImage> HeadlessImageLoader::Load(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes))
         return nullptr;
     std::array<unsigned char, 24> header{};
-    const size_t got = std::fread(header.data(), 1, header.size(), file);
-    std::fclose(file);
+    const size_t got = std::min(bytes.size(), header.size());
+    std::memcpy(header.data(), bytes.data(), got);
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (got < header.size() || std::memcmp(header.data(), signature, 8) != 0 || std::memcmp(&header[12], "IHDR", 4) != 0)
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/Trace.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace ui {
@@ -112,9 +113,14 @@ bool HeadlessLoop::WaitUntil(const std::function<bool()>& ready, int realTimeout
         RunPending();
         if (ready())
             return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return false;
+        // Another thread may make ready() true without posting a task (a
+        // worker storing what a sent message returned): look again soon.
         std::unique_lock guard(lock_);
-        if (!wake_.wait_until(guard, deadline, [&] { return !tasks_.empty(); }))
-            return ready();
+        wake_.wait_until(guard, std::min(deadline, now + std::chrono::milliseconds(10)),
+                         [&] { return !tasks_.empty(); });
     }
 }
 

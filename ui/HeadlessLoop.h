@@ -41,8 +41,10 @@ public:
     // at its due time, with the posted tasks run after each.
     void AdvanceBy(uint64_t ms);
     // Runs posted tasks, waiting up to realTimeoutMs of real time for tasks
-    // from other threads, until ready() answers true; answers ready().
-    bool WaitUntil(const std::function<bool()>& ready, int realTimeoutMs = 5000);
+    // from other threads, until ready() answers true; answers ready(). The
+    // default is far beyond what a loaded machine needs, so a test waiting on
+    // it fails only for what never happens.
+    bool WaitUntil(const std::function<bool()>& ready, int realTimeoutMs = 300000);
     size_t ActiveTimers() const { return timers_.size(); }
     // Posted tasks not run yet; callable from any thread.
     size_t PendingTasks() const;

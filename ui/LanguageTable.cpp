@@ -1,5 +1,6 @@
 #include "ui/LanguageTable.h"
 
+#include "base/RegularFile.h"
 #include "base/Trace.h"
 
 #include <pugixml.hpp>
@@ -33,8 +34,13 @@ bool Fill(const pugi::xml_document& document, std::string& name, std::map<std::s
 bool LanguageTable::Load(const std::string& path)
 {
     Clear();
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes)) {
+        Trace("language file %s: missing, unreadable or not a regular file", path.c_str());
+        return false;
+    }
     pugi::xml_document document;
-    pugi::xml_parse_result result = document.load_file(path.c_str());
+    pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size());
     if (!result) {
         Trace("language file %s: %s at offset %td", path.c_str(), result.description(), result.offset);
         return false;

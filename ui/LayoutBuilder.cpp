@@ -1,5 +1,6 @@
 #include "ui/LayoutBuilder.h"
 
+#include "base/RegularFile.h"
 #include "base/Trace.h"
 #include "ui/AttributeValue.h"
 #include "ui/Container.h"
@@ -13,7 +14,50 @@ namespace ui {
 
 namespace {
 
-constexpr int kMaxIncludeDepth = 16;
+// Limits of one build, whichever way its layouts load one another (Include,
+// ChildLayout, a factory that builds a layout file for a tag): how deep
+// layouts may nest, and how much one build may do in all. A layout that loads
+// itself, or includes a part many times at many levels, would otherwise
+// exhaust the stack or the memory. Every layout load and every control made
+// counts: a load that builds nothing still costs its file. Real skins stay
+// far below both.
+constexpr int kMaxNesting = 16;
+constexpr int kMaxBuildSteps = 20000;
+
+// The build running on this thread: nested builders (started by child
+// layouts and factories) join it instead of starting afresh.
+struct BuildState {
+    int nesting = 0;
+    int steps = 0;
+    bool exhausted = false;
+};
+thread_local BuildState currentBuild;
+
+class NestedBuild {
+public:
+    NestedBuild()
+    {
+        if (currentBuild.nesting++ == 0)
+            currentBuild = {1, 0, false};
+    }
+    ~NestedBuild() { --currentBuild.nesting; }
+    NestedBuild(const NestedBuild&) = delete;
+    NestedBuild& operator=(const NestedBuild&) = delete;
+};
+
+// Counts one step of the current build; false once the build has done all
+// it may (said once on the trace channel).
+bool TakeStep(const std::string& source)
+{
+    if (currentBuild.exhausted)
+        return false;
+    if (++currentBuild.steps <= kMaxBuildSteps)
+        return true;
+    currentBuild.exhausted = true;
+    Trace("layout %s: one build may make at most %d controls and layout loads; the rest is skipped",
+          source.c_str(), kMaxBuildSteps);
+    return false;
+}
 
 bool IsResourceTag(std::string_view tag)
 {
@@ -26,13 +70,21 @@ bool IsResourceTag(std::string_view tag)
 Control* LayoutBuilder::Build(std::string_view layout, PaintManager* manager, ControlFactoryCallback* callback,
                               Container* parent)
 {
-    if (depth_ >= kMaxIncludeDepth) {
-        Trace("layout %.*s: includes nested too deep", static_cast<int>(layout.size()), layout.data());
+    const NestedBuild nested;
+    const std::string path = ResourceManager::Instance().ResolvePath(layout);
+    if (!TakeStep(path))
+        return nullptr;
+    if (currentBuild.nesting > kMaxNesting) {
+        Trace("layout %s: layouts nested too deep (more than %d)", path.c_str(), kMaxNesting);
         return nullptr;
     }
-    const std::string path = ResourceManager::Instance().ResolvePath(layout);
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes)) {
+        Trace("layout %s: missing, unreadable or not a regular file", path.c_str());
+        return nullptr;
+    }
     pugi::xml_document document;
-    pugi::xml_parse_result result = document.load_file(path.c_str());
+    pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size());
     if (!result) {
         Trace("layout %s: %s (offset %td)", path.c_str(), result.description(), result.offset);
         return nullptr;
@@ -40,9 +92,7 @@ Control* LayoutBuilder::Build(std::string_view layout, PaintManager* manager, Co
     callback_ = callback;
     const std::string outer = source_;
     source_ = path;
-    ++depth_;
     Control* root = BuildDocument(document.document_element(), manager, parent);
-    --depth_;
     source_ = outer;
     return root;
 }
@@ -50,6 +100,9 @@ Control* LayoutBuilder::Build(std::string_view layout, PaintManager* manager, Co
 Control* LayoutBuilder::BuildFromText(std::string_view xml, PaintManager* manager, ControlFactoryCallback* callback,
                                       Container* parent)
 {
+    const NestedBuild nested;
+    if (!TakeStep("(text)"))
+        return nullptr;
     pugi::xml_document document;
     pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size());
     if (!result) {
@@ -58,9 +111,7 @@ Control* LayoutBuilder::BuildFromText(std::string_view xml, PaintManager* manage
     }
     callback_ = callback;
     source_ = "(text)";
-    ++depth_;
     Control* root = BuildDocument(document.document_element(), manager, parent);
-    --depth_;
     return root;
 }
 
@@ -205,7 +256,7 @@ Control* LayoutBuilder::BuildChildren(const pugi::xml_node& node, Container* par
                 Trace("layout %s: <Include> needs a source and a count", source_.c_str());
                 continue;
             }
-            for (int i = 0; i < *count; ++i) {
+            for (int i = 0; i < *count && !currentBuild.exhausted; ++i) {
                 Control* included = Build(source, manager, callback_, parent);
                 if (!first)
                     first = included;
@@ -226,6 +277,8 @@ Control* LayoutBuilder::BuildChildren(const pugi::xml_node& node, Container* par
 Control* LayoutBuilder::BuildControl(const pugi::xml_node& node, Container* parent, PaintManager* manager)
 {
     std::string_view tag = node.name();
+    if (!TakeStep(source_))
+        return nullptr;
     Control* control = ControlFactory::Instance().Create(tag, callback_);
     if (!control && unknownTag_)
         control = unknownTag_(tag);

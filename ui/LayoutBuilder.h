@@ -31,7 +31,11 @@ class PaintManager;
 // keeps its file's attributes and takes only the element's own on top.
 // Faults never stop the process: a missing or malformed file builds nothing,
 // an unknown tag is skipped with its children, an unknown attribute or a value
-// out of format is skipped; each is reported on the trace channel.
+// out of format is skipped; each is reported on the trace channel. Layouts
+// loaded by other layouts (Include, ChildLayout, a factory building a layout
+// for a tag) nest at most 16 deep, and one build, nested builders included,
+// makes at most 20000 controls and layout loads; beyond either it builds
+// nothing more.
 class LayoutBuilder {
 public:
     // `layout` is a resource name of the index or a file of the skin folder
@@ -57,7 +61,6 @@ private:
     ControlFactoryCallback* callback_ = nullptr;
     std::function<Control*(std::string_view)> unknownTag_;
     std::string source_;
-    int depth_ = 0;
 };
 
 } // namespace ui

@@ -6,13 +6,15 @@ namespace ui {
 
 namespace {
 
+// Sums along the main axis run in 64 bits: many children with large sizes and
+// paddings may add up beyond int; positions are clamped when they are set.
 struct Slot {
     Control* control;
-    int lead;     // padding before, main axis
-    int trail;    // padding after, main axis
+    long long lead;  // padding before, main axis
+    long long trail; // padding after, main axis
     int crossLead;
     int crossTrail;
-    int fixed;    // scaled fixed size on the main axis, 0 stretches
+    int fixed;       // scaled fixed size on the main axis, 0 stretches
     int minimum;
     int maximum;
     int size = 0;
@@ -41,15 +43,16 @@ Size LinearLayout::LayoutChildren(const Rect& area)
             slot.size = ChildExtent(slot.fixed, 0, slot.minimum, slot.maximum);
         slots.push_back(slot);
     }
-    const int length = vertical_ ? area.Height() : area.Width();
+    const long long length = vertical_ ? area.Height() : area.Width();
     const int cross = vertical_ ? area.Width() : area.Height();
-    const int gaps = slots.empty() ? 0 : Scale(childPadding_) * static_cast<int>(slots.size() - 1);
+    const long long padding = Scale(childPadding_);
+    const long long gaps = slots.empty() ? 0 : padding * static_cast<long long>(slots.size() - 1);
 
     // Share the rest among the stretching children until no share is clamped.
     bool changed = true;
     while (changed) {
         changed = false;
-        int used = gaps;
+        long long used = gaps;
         int stretching = 0;
         for (const Slot& slot : slots) {
             used += slot.lead + slot.trail;
@@ -60,7 +63,8 @@ Size LinearLayout::LayoutChildren(const Rect& area)
         }
         if (stretching == 0)
             break;
-        const int rest = std::max(length - used, 0);
+        // At most the area's length, so every share fits an int.
+        const int rest = static_cast<int>(std::max(length - used, 0LL));
         const int share = rest / stretching;
         int given = 0;
         int seen = 0;
@@ -80,35 +84,40 @@ Size LinearLayout::LayoutChildren(const Rect& area)
     }
 
     Size need;
-    int cursor = vertical_ ? area.top : area.left;
-    int needMain = 0;
+    long long cursor = vertical_ ? area.top : area.left;
+    long long needMain = 0;
     for (size_t i = 0; i < slots.size(); ++i) {
         Slot& slot = slots[i];
         Control* item = slot.control;
         const int fixedCross = Scale(vertical_ ? item->GetFixedWidth() : item->GetFixedHeight());
-        const int crossSize = ChildExtent(fixedCross, cross - slot.crossLead - slot.crossTrail,
+        const int crossSize = ChildExtent(fixedCross,
+                                          ClampCoordinate(static_cast<long long>(cross) - slot.crossLead - slot.crossTrail),
                                           Scale(vertical_ ? item->GetMinWidth() : item->GetMinHeight()),
                                           Scale(vertical_ ? item->GetMaxWidth() : item->GetMaxHeight()));
         cursor += slot.lead;
-        const int crossStart = (vertical_ ? area.left : area.top) + slot.crossLead;
+        const long long crossStart = static_cast<long long>(vertical_ ? area.left : area.top) + slot.crossLead;
+        const int mainFrom = ClampCoordinate(cursor);
+        const int mainTo = ClampCoordinate(cursor + slot.size);
+        const int crossFrom = ClampCoordinate(crossStart);
+        const int crossTo = ClampCoordinate(crossStart + crossSize);
         if (vertical_)
-            item->SetPos({crossStart, cursor, crossStart + crossSize, cursor + slot.size});
+            item->SetPos({crossFrom, mainFrom, crossTo, mainTo});
         else
-            item->SetPos({cursor, crossStart, cursor + slot.size, crossStart + crossSize});
+            item->SetPos({mainFrom, crossFrom, mainTo, crossTo});
         cursor += slot.size + slot.trail;
         // Stretching children need only their minimum, so they never cause scrolling.
         needMain += slot.lead + slot.trail + (slot.fixed > 0 || !slot.stretch ? slot.size : slot.minimum);
         if (i + 1 < slots.size()) {
-            cursor += Scale(childPadding_);
-            needMain += Scale(childPadding_);
+            cursor += padding;
+            needMain += padding;
         }
-        const int needCross = slot.crossLead + crossSize + slot.crossTrail;
+        const int needCross = ClampCoordinate(static_cast<long long>(slot.crossLead) + crossSize + slot.crossTrail);
         if (vertical_)
             need.cx = std::max(need.cx, needCross);
         else
             need.cy = std::max(need.cy, needCross);
     }
-    (vertical_ ? need.cy : need.cx) = needMain;
+    (vertical_ ? need.cy : need.cx) = ClampCoordinate(needMain);
     return need;
 }
 

@@ -161,7 +161,7 @@ bool PaintManager::SetDpi(int dpi)
     return true;
 }
 
-int PaintManager::Scale(int value) const { return dpi_ == 96 ? value : value * dpi_ / 96; }
+int PaintManager::Scale(int value) const { return ClampCoordinate(static_cast<long long>(value) * dpi_ / 96); }
 
 void PaintManager::SetAllDpi(int dpi)
 {

@@ -38,13 +38,14 @@ Rect Progress::FilledRect() const
 {
     if (max_ <= min_)
         return {};
-    const int value = std::clamp(value_, min_, max_);
+    // In 64 bits: the span of two ints does not fit one.
+    const long long done = static_cast<long long>(std::clamp(value_, min_, max_)) - min_;
     const long long range = static_cast<long long>(max_) - min_;
     Rect rc = pos_;
     if (horizontal_)
-        rc.right = rc.left + static_cast<int>((static_cast<long long>(rc.Width()) * (value - min_)) / range);
+        rc.right = rc.left + static_cast<int>(rc.Width() * done / range);
     else
-        rc.top = rc.bottom - static_cast<int>((static_cast<long long>(rc.Height()) * (value - min_)) / range);
+        rc.top = rc.bottom - static_cast<int>(rc.Height() * done / range);
     return rc;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/ResourceManager.h"
 
 #include "base/AppFolders.h"
+#include "base/RegularFile.h"
 #include "base/Trace.h"
 #include "ui/AttributeValue.h"
 #include "ui/PaintManager.h"
@@ -29,8 +30,13 @@ bool ResourceManager::LoadResourceIndex(const std::string& file)
 {
     index_.clear();
     std::string path = ResolvePath(file);
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes)) {
+        Trace("resource index %s: missing, unreadable or not a regular file", path.c_str());
+        return false;
+    }
     pugi::xml_document document;
-    pugi::xml_parse_result result = document.load_file(path.c_str());
+    pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size());
     if (!result) {
         Trace("resource index %s: %s", path.c_str(), result.description());
         return false;

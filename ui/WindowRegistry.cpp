@@ -131,6 +131,13 @@ LResult WindowRegistry::Send(WindowHandle handle, MessageId message, WParam wPar
     return send->result;
 }
 
+size_t WindowRegistry::PendingSends(WindowHandle handle) const
+{
+    std::lock_guard guard(lock_);
+    auto it = pending_.find(handle.id);
+    return it == pending_.end() ? 0 : it->second.size();
+}
+
 void WindowRegistry::CancelPendingSends()
 {
     std::unordered_map<uint64_t, std::vector<std::shared_ptr<PendingSend>>> waiting;

@@ -34,6 +34,8 @@ public:
     bool Post(WindowHandle handle, MessageId message, WParam wParam, LParam lParam,
               std::shared_ptr<const void> payload = nullptr);
     LResult Send(WindowHandle handle, MessageId message, WParam wParam, LParam lParam);
+    // Senders on other threads waiting for the window now.
+    size_t PendingSends(WindowHandle handle) const;
     // Every waiting sender returns 0 (the loop is going away).
     void CancelPendingSends();
 

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 // One top-level collection of a report descriptor: its usage, the fields of
@@ -22,7 +24,7 @@ public:
     bool UsesReportIds() const { return usesReportIds_; }
     const std::vector<HidField>& Fields() const { return fields_; }
 
-    void AddField(HidField field) { fields_.push_back(std::move(field)); }
+    void AddField(HidField field);
     void SetUsesReportIds(bool uses) { usesReportIds_ = uses; }
     void SetReportByteLength(HidReportType type, uint16_t length);
 
@@ -30,8 +32,14 @@ public:
     uint16_t ReportByteLength(HidReportType type) const;
     bool HasReport(HidReportType type, uint8_t reportId) const;
 
+    // At most this many usages for one interface: the usage lists of its
+    // button items and its value items together. Real devices stay far below;
+    // a descriptor asking for more would cost memory and time on every report.
+    static constexpr uint32_t kMaxInputUsages = 4096;
+
     // One item per input button capability, then one per usage of each input
-    // value capability, each ready to be filled by Unpack.
+    // value capability, each ready to be filled by Unpack; cut off (with a
+    // trace line) where kMaxInputUsages is reached.
     std::vector<HidInputDataItem> InputDataItems() const;
     // Fills the items whose report id is the report's first byte.
     HidStatus Unpack(std::vector<HidInputDataItem>& items, const uint8_t* report, size_t length) const;
@@ -45,9 +53,20 @@ public:
                             uint32_t& raw, int32_t& scaled) const;
 
 private:
+    using ButtonsOn = std::map<uint16_t, std::vector<uint16_t>>;
+    // The usages on in `report` of every button field, per usage page, in
+    // report order; stops at a field the report is too short for.
+    HidStatus DecodeButtons(const uint8_t* report, size_t length, ButtonsOn& on) const;
+    HidStatus ReadValue(const HidField& field, uint32_t slot, const uint8_t* report, size_t length, uint32_t& raw,
+                        int32_t& scaled) const;
+
     uint16_t usagePage_ = 0;
     uint16_t usage_ = 0;
     bool usesReportIds_ = false;
     uint16_t reportBytes_[3] = {0, 0, 0};
     std::vector<HidField> fields_;
+    // Where each input value usage is first found, by report id and usage:
+    // field index and slot. Covers the first kMaxInputUsages value positions.
+    std::map<std::pair<uint8_t, uint32_t>, std::pair<uint32_t, uint32_t>> valueSlots_;
+    uint32_t valuePositions_ = 0;
 };

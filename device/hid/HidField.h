@@ -1,17 +1,11 @@
 #pragma once
 
+#include "device/hid/HidUsageList.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 enum class HidReportType { Input, Output, Feature };
-
-// A run of usages, each 32 bits: usage page in the high half, usage id in the
-// low half. A single usage is a range whose ends are equal.
-struct HidUsageRange {
-    uint32_t min = 0;
-    uint32_t max = 0;
-};
 
 // One main item (Input, Output or Feature) of a report descriptor with the
 // global and local state in force when it was declared.
@@ -27,7 +21,7 @@ struct HidField {
     int64_t physicalMin = 0;
     int64_t physicalMax = 0;
     uint16_t usagePage = 0; // the global usage page when no usage was given
-    std::vector<HidUsageRange> usages;
+    HidUsageList usages;
 
     static constexpr uint32_t kConstant = 0x01;
     static constexpr uint32_t kVariable = 0x02;
@@ -36,11 +30,6 @@ struct HidField {
     bool IsArray() const { return (flags & kVariable) == 0; }
     // Arrays and one-bit variables report which usages are on; the rest carry values.
     bool IsButton() const { return IsArray() || reportSize == 1; }
-
-    // Number of usages the ranges name, counting at most `limit`.
-    uint32_t UsageCount(uint32_t limit) const;
-    // The usage at position `index` of the ranges; past the end, the last one.
-    uint32_t UsageAt(uint32_t index) const;
 
     // The `size`-bit unsigned number at `bit` of the report data (which starts
     // after the report id byte); false when the data is too short.

@@ -39,7 +39,7 @@ struct Globals {
 };
 
 struct Locals {
-    std::vector<HidUsageRange> usages;
+    HidUsageList usages;
     std::optional<uint32_t> usageMin;
     std::optional<uint32_t> usageMax;
 };
@@ -144,8 +144,8 @@ bool Parser::Main(uint8_t tag, uint32_t value)
     case 0xA: // collection
         if (depth_ == 0) {
             uint32_t usage = uint32_t{globals_.usagePage} << 16;
-            if (!locals_.usages.empty())
-                usage = locals_.usages.front().min;
+            if (!locals_.usages.Empty())
+                usage = locals_.usages.Ranges().front().min;
             else if (locals_.usageMin)
                 usage = *locals_.usageMin;
             collections.emplace_back(static_cast<uint16_t>(usage >> 16), static_cast<uint16_t>(usage & 0xFFFF),
@@ -175,7 +175,7 @@ bool Parser::AddField(HidReportType type, uint32_t flags)
     if (total + bits > kMaxReportBits)
         return false;
     if (locals_.usageMin && !locals_.usageMax)
-        locals_.usages.push_back({*locals_.usageMin, *locals_.usageMin});
+        locals_.usages.Add({*locals_.usageMin, *locals_.usageMin});
 
     HidField field;
     field.type = type;
@@ -230,12 +230,12 @@ bool Parser::Global(uint8_t tag, uint32_t value, unsigned size)
 
 bool Parser::Local(uint8_t tag, uint32_t value, unsigned size)
 {
-    if (locals_.usages.size() >= kMaxUsageRanges)
+    if (locals_.usages.RangeCount() >= kMaxUsageRanges)
         return false;
     switch (tag) {
     case 0x0: {
         const uint32_t usage = Extended(value, size, globals_.usagePage);
-        locals_.usages.push_back({usage, usage});
+        locals_.usages.Add({usage, usage});
         break;
     }
     case 0x1: locals_.usageMin = Extended(value, size, globals_.usagePage); break;
@@ -246,7 +246,7 @@ bool Parser::Local(uint8_t tag, uint32_t value, unsigned size)
     if (tag <= 0x2 && locals_.usageMin && locals_.usageMax) {
         if (*locals_.usageMin > *locals_.usageMax)
             return false;
-        locals_.usages.push_back({*locals_.usageMin, *locals_.usageMax});
+        locals_.usages.Add({*locals_.usageMin, *locals_.usageMax});
         locals_.usageMin.reset();
         locals_.usageMax.reset();
     }

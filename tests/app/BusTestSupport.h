@@ -38,10 +38,11 @@ public:
         return QDBusConnection::connectToBus(QString::fromStdString(bus.address()), name);
     }
 
-    // Runs Qt's events and the toolkit's posted tasks until ready() or 5 s.
+    // Runs Qt's events and the toolkit's posted tasks until ready() or five minutes,
+    // far beyond what a loaded machine needs.
     bool PumpUntil(const std::function<bool()>& ready)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (!ready() && std::chrono::steady_clock::now() < end) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             skin.platform.Headless().RunPending();

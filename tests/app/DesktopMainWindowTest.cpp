@@ -34,7 +34,7 @@
 
 namespace {
 
-bool Pump(const std::function<bool()>& done, int ms = 60000)
+bool Pump(const std::function<bool()>& done, int ms = 300000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
@@ -104,9 +104,12 @@ protected:
     }
     // Asks until the window has the width: a request the manager answers
     // while the program changes the window's state itself may be undone.
+    // Asked again every 2 s for up to five minutes, so a loaded machine
+    // only makes it ask more often.
     bool ResizeTo(int width, int height)
     {
-        for (int attempt = 0; attempt < 15; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (std::chrono::steady_clock::now() < deadline) {
             RequestWidth(width, height);
             if (Pump([&] { return HasWidth(width); }, 2000))
                 return true;
@@ -221,7 +224,7 @@ std::string ReadText(const std::string& path)
 
 bool WaitFor(const std::function<bool()>& ready)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (!ready()) {
         if (std::chrono::steady_clock::now() >= end)
             return false;
@@ -251,9 +254,14 @@ TEST(DesktopProgram, AltF4HidesTheWindowAndTheProgramRunsOn)
                                           {"VELTRANE_DEBUG_FILE", trace}}));
     const std::string find = "xdotool search --onlyvisible --name '^Veltrane Software$'";
     std::string window;
+    // Each device of the demo set shows and raises the window as it arrives:
+    // the window is closed only after the raise that ends the first scan.
     ASSERT_TRUE(WaitFor([&] {
         window = XvfbSession::Output(find);
-        return ReadText(trace).find("shown and raised") != std::string::npos && !window.empty();
+        const std::string text = ReadText(trace);
+        const size_t scanned = text.find("detection: first pass done");
+        return scanned != std::string::npos && text.find("shown and raised", scanned) != std::string::npos &&
+               !window.empty();
     })) << "the window never showed";
     window = window.substr(0, window.find('\n'));
 
@@ -266,7 +274,7 @@ TEST(DesktopProgram, AltF4HidesTheWindowAndTheProgramRunsOn)
     EXPECT_EQ(ReadText(trace).find("shutting down"), std::string::npos);
 
     ASSERT_TRUE(program.Signal(SIGTERM));
-    EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(program.Wait(std::chrono::minutes(5)), 0);
 }
 
 } // namespace

@@ -40,7 +40,9 @@ inline std::pair<uint32_t, uint32_t> PngSize(const std::string& path)
     return {word(16), word(20)};
 }
 
-inline bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+// Looks every 20 ms until `ready` holds; the limit is far beyond what a
+// loaded machine needs, so only what never happens runs into it.
+inline bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout = std::chrono::minutes(5))
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!ready()) {
@@ -81,7 +83,7 @@ protected:
         program.workingDirectory = temp.path();
         if (!program.Start({"--demo", "--script", scriptPath}, Environment(temp / "trace.txt")))
             return std::nullopt;
-        return program.Wait(std::chrono::seconds(120));
+        return program.Wait(std::chrono::minutes(5));
     }
     std::string Errors() const { return ReadText(temp / "stderr.txt"); }
 };

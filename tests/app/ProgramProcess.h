@@ -13,13 +13,14 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
-// The program itself (built beside the tests), started with arguments and
-// environment variables of the test's choosing, its output silenced (or its
-// stderr kept in a file); it is stopped when the test ends. Unless the test
-// names one, its update service is a loopback port nobody answers on, and it
-// uses no proxy.
+// The program itself (built beside the tests, or a copy of it elsewhere),
+// started with arguments and environment variables of the test's choosing,
+// its output silenced (or its stderr kept in a file); it is stopped when the
+// test ends. Unless the test names one, its update service is a loopback port
+// nobody answers on, and it uses no proxy.
 class ProgramProcess {
 public:
     // Set before Start: the file that takes the program's stderr, and the
@@ -33,8 +34,8 @@ public:
     ~ProgramProcess() { Kill(); }
 
     static std::string Path() { return ProgramFolder() + "veltrane"; }
-    // Runs a copy of the program from elsewhere (its folders beside it).
-    void SetPath(std::string path) { path_ = std::move(path); }
+    // Runs this program file instead of the one built beside the tests.
+    void UseExecutable(std::string path) { executable_ = std::move(path); }
 
     bool Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {})
     {
@@ -57,7 +58,7 @@ public:
             setenv("no_proxy", "*", 1);
             for (const auto& [name, value] : env)
                 setenv(name.c_str(), value.c_str(), 1);
-            std::vector<std::string> argv{path_};
+            std::vector<std::string> argv{executable_};
             argv.insert(argv.end(), args.begin(), args.end());
             std::vector<char*> pointers;
             for (std::string& arg : argv)
@@ -103,6 +104,6 @@ public:
     }
 
 private:
-    std::string path_ = Path();
     pid_t pid_ = -1;
+    std::string executable_ = Path();
 };

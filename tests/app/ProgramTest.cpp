@@ -11,12 +11,24 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
+#include <sstream>
 
 namespace {
 
 using namespace programtest;
 using namespace std::chrono_literals;
+
+// The lines of `text` that hold `part`.
+size_t LinesWith(const std::string& text, const std::string& part)
+{
+    std::istringstream lines(text);
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line.find(part) != std::string::npos;
+    return count;
+}
 
 TEST_F(ProgramTest, DemoScreenshotIsWrittenAndTheProgramEnds)
 {
@@ -24,7 +36,7 @@ TEST_F(ProgramTest, DemoScreenshotIsWrittenAndTheProgramEnds)
     ProgramProcess program;
     const std::string picture = temp / "out.png";
     ASSERT_TRUE(program.Start({"--demo", "--screenshot", picture, "--quit-after", "3000"}, Environment()));
-    EXPECT_EQ(program.Wait(60s), 0);
+    EXPECT_EQ(program.Wait(5min), 0);
     // The offscreen screen is small: the working size at DPI 96.
     EXPECT_EQ(PngSize(picture), std::make_pair(1000u, 640u));
 }
@@ -34,7 +46,7 @@ TEST_F(ProgramTest, ScreenshotThatCannotBeWrittenFails)
     PrivateBus bus;
     ProgramProcess program;
     ASSERT_TRUE(program.Start({"--screenshot", temp / "missing/out.png", "--quit-after", "500"}, Environment()));
-    EXPECT_EQ(program.Wait(60s), 1);
+    EXPECT_EQ(program.Wait(5min), 1);
 }
 
 TEST_F(ProgramTest, SecondCopyShowsTheFirstAndGameMessagesReachIt)
@@ -57,7 +69,7 @@ TEST_F(ProgramTest, SecondCopyShowsTheFirstAndGameMessagesReachIt)
 
     ProgramProcess second;
     ASSERT_TRUE(second.Start({}, Environment(temp / "second.log")));
-    EXPECT_EQ(second.Wait(30s), 0);
+    EXPECT_EQ(second.Wait(5min), 0);
     EXPECT_TRUE(first.Running());
     ASSERT_TRUE(WaitFor([&] {
         const std::string text = ReadText(trace);
@@ -69,24 +81,44 @@ TEST_F(ProgramTest, SecondCopyShowsTheFirstAndGameMessagesReachIt)
     QDBusMessage call = QDBusMessage::createMethodCall(DBusNames::kService, DBusNames::kPath,
                                                       DBusNames::kInterface, "PostMessage");
     call << QString("Game_Death") << qint64(3) << qint64(1);
-    const QDBusMessage reply = connection.call(call, QDBus::Block, 5000);
+    const QDBusMessage reply = connection.call(call, QDBus::Block, 120000);
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     EXPECT_TRUE(WaitFor([&] { return ReadText(trace).find("game event") != std::string::npos; }));
 }
 
+TEST_F(ProgramTest, SecondCopyAskedForAPictureFailsWithoutOne)
+{
+    PrivateBus bus;
+    const std::string trace = temp / "first.log";
+    ProgramProcess first;
+    ASSERT_TRUE(first.Start({}, Environment(trace)));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(trace).find("shown and raised") != std::string::npos; }));
+
+    ProgramProcess second;
+    second.errorFile = temp / "second.err";
+    const std::string picture = temp / "second.png";
+    ASSERT_TRUE(second.Start({"--screenshot", picture, "--quit-after", "500"}, Environment()));
+    EXPECT_EQ(second.Wait(5min), 1);
+    EXPECT_FALSE(std::filesystem::exists(picture));
+    EXPECT_EQ(LinesWith(ReadText(temp / "second.err"), "veltrane: another copy is running"), 1u);
+    EXPECT_TRUE(first.Running());
+}
+
 TEST_F(ProgramTest, WithoutASessionBusALockFileKeepsOneCopy)
 {
-    auto env = Environment();
+    auto env = Environment(temp / "first.log");
     env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (temp / "no-bus");
     ProgramProcess first;
     ASSERT_TRUE(first.Start({}, env));
-    ASSERT_TRUE(WaitFor([&] { return std::ifstream(temp / "veltrane.lock").good(); }));
-    // The lock is taken before the window exists; give the first copy a
-    // moment past that so both cannot be starting at once.
-    std::this_thread::sleep_for(200ms);
+    // Past the lock and the window: both copies cannot be starting at once.
+    ASSERT_TRUE(WaitFor([&] { return ReadText(temp / "first.log").find("shown and raised") != std::string::npos; }));
+    env.erase("VELTRANE_DEBUG_FILE");
     ProgramProcess second;
     ASSERT_TRUE(second.Start({}, env));
-    EXPECT_EQ(second.Wait(30s), 0);
+    EXPECT_EQ(second.Wait(5min), 0);
+    ProgramProcess third;
+    ASSERT_TRUE(third.Start({"--screenshot", temp / "third.png", "--quit-after", "500"}, env));
+    EXPECT_EQ(third.Wait(5min), 1) << "a picture was asked for and not taken";
     EXPECT_TRUE(first.Running());
 }
 
@@ -119,7 +151,7 @@ TEST_F(ProgramTest, StartsWithTheSystemFontsWhenTheFontFolderIsMissing)
 
     PrivateBus bus;
     ProgramProcess program;
-    program.SetPath(folder / "veltrane");
+    program.UseExecutable(folder / "veltrane");
     const std::string picture = temp / "out.png";
     ASSERT_TRUE(program.Start({"--demo", "--screenshot", picture, "--quit-after", "3000"}, Environment()));
     EXPECT_EQ(program.Wait(60s), 0);
@@ -133,6 +165,101 @@ TEST_F(ProgramTest, StartsWithTheSystemFontsWhenTheFontFolderIsMissing)
         for (int x = 56; x < 56 + 176; ++x)
             colours.insert(image.pixel(x, y));
     EXPECT_GT(colours.size(), 8u);
+}
+
+// A copy of the program with the shipped folders beside it; its skin is the
+// shipped one linked file by file, so a test can take a file away or break it.
+class Installation {
+public:
+    explicit Installation(const TempFolder& temp) : folder_(temp / "install/")
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(folder_);
+        std::error_code linked;
+        fs::create_hard_link(ProgramProcess::Path(), folder_ + "veltrane", linked);
+        if (linked)
+            fs::copy_file(ProgramProcess::Path(), folder_ + "veltrane");
+        for (const char* shipped : {"DefaultData", "Font"})
+            if (fs::exists(ProgramFolder() + shipped))
+                fs::create_directory_symlink(fs::canonical(ProgramFolder() + shipped), folder_ + shipped);
+        const fs::path skin = fs::canonical(SkinFolder());
+        fs::create_directories(folder_ + "skin");
+        for (const auto& entry : fs::recursive_directory_iterator(skin)) {
+            const fs::path target = folder_ + "skin/" + fs::relative(entry.path(), skin).string();
+            if (entry.is_directory())
+                fs::create_directories(target);
+            else
+                fs::create_symlink(entry.path(), target);
+        }
+    }
+
+    std::string Executable() const { return folder_ + "veltrane"; }
+    // Takes a file of the skin away, or puts `text` in its place.
+    void Replace(const std::string& skinFile, const std::optional<std::string>& text) const
+    {
+        const std::string path = folder_ + "skin/" + skinFile;
+        std::filesystem::remove(path);
+        if (text)
+            std::ofstream(path, std::ios::binary) << *text;
+    }
+
+private:
+    std::string folder_;
+};
+
+struct BrokenSkinCase {
+    const char* name;
+    const char* file;
+    std::optional<std::string> text;
+    const char* said;
+};
+
+class BrokenInstallation : public ProgramTest, public ::testing::WithParamInterface<BrokenSkinCase> {};
+
+// Without its resource index or main layout the program could show only a
+// blank window: it says why in one line and fails.
+TEST_P(BrokenInstallation, SaysSoInOneLineAndFails)
+{
+    Installation installation(temp);
+    installation.Replace(GetParam().file, GetParam().text);
+    PrivateBus bus;
+    ProgramProcess program;
+    program.UseExecutable(installation.Executable());
+    program.errorFile = temp / "errors.txt";
+    ASSERT_TRUE(program.Start({"--quit-after", "3000"}, Environment()));
+    EXPECT_EQ(program.Wait(5min), 1);
+    const std::string errors = ReadText(temp / "errors.txt");
+    EXPECT_EQ(LinesWith(errors, "veltrane: "), 1u) << errors;
+    EXPECT_EQ(LinesWith(errors, GetParam().said), 1u) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Skin, BrokenInstallation,
+    ::testing::Values(BrokenSkinCase{"MissingResourceIndex", "res.xml", std::nullopt, "res.xml is missing or broken"},
+                      BrokenSkinCase{"UnparsableResourceIndex", "res.xml", "<Resources>", "res.xml is missing or broken"},
+                      BrokenSkinCase{"MissingMainLayout", "main.xml", std::nullopt, "main.xml) is missing or broken"},
+                      BrokenSkinCase{"UnparsableMainLayout", "main.xml", "<Window><VerticalLayout>",
+                                     "main.xml) is missing or broken"}),
+    CaseName());
+
+// A device whose pages cannot be built is not shown; the user hears why once.
+TEST_F(ProgramTest, DevicePagesThatCannotBeBuiltAreSaidOnce)
+{
+    Installation installation(temp);
+    installation.Replace("XML/DeviceXml/mousedevice.xml", "<VerticalLayout>");
+    PrivateBus bus;
+    ProgramProcess program;
+    program.UseExecutable(installation.Executable());
+    program.errorFile = temp / "errors.txt";
+    ASSERT_TRUE(program.Start({"--demo"}, Environment()));
+    const std::string said =
+        "veltrane: the pages of mouse cannot be shown; XML\\DeviceXml\\mousedevice.xml is missing or broken";
+    ASSERT_TRUE(WaitFor([&] { return LinesWith(ReadText(temp / "errors.txt"), said) > 0; }));
+    EXPECT_TRUE(program.Running()) << "the program goes on without the device";
+    program.Kill();
+    const std::string errors = ReadText(temp / "errors.txt");
+    EXPECT_EQ(LinesWith(errors, said), 1u) << errors;
+    EXPECT_EQ(LinesWith(errors, "veltrane: "), 1u) << errors;
 }
 
 struct SignalCase {
@@ -153,7 +280,7 @@ TEST_P(ProgramSignals, EndTheProgramThroughItsShutdown)
     ASSERT_TRUE(program.Start({"--demo"}, Environment(trace)));
     ASSERT_TRUE(WaitFor([&] { return ReadText(trace).find("shown and raised") != std::string::npos; }));
     ASSERT_TRUE(program.Signal(GetParam().number));
-    EXPECT_EQ(program.Wait(60s), 0);
+    EXPECT_EQ(program.Wait(5min), 0);
     const std::string text = ReadText(trace);
     const size_t start = text.find(std::string("program: ") + GetParam().traced + " received, shutting down");
     ASSERT_NE(start, std::string::npos) << text;
@@ -186,7 +313,7 @@ TEST_P(ProgramArguments, EndWithoutAWindow)
 {
     ProgramProcess program;
     ASSERT_TRUE(program.Start(GetParam().args, {{"QT_QPA_PLATFORM", "offscreen"}}));
-    EXPECT_EQ(program.Wait(30s), GetParam().exitCode);
+    EXPECT_EQ(program.Wait(5min), GetParam().exitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, ProgramArguments,

@@ -39,7 +39,7 @@ int ReadByte(int fd)
 {
     pollfd wait{fd, POLLIN, 0};
     unsigned char byte = 0;
-    if (poll(&wait, 1, 30000) != 1 || read(fd, &byte, 1) != 1)
+    if (poll(&wait, 1, 300000) != 1 || read(fd, &byte, 1) != 1)
         return -1;
     return byte;
 }

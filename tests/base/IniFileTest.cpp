@@ -1,4 +1,5 @@
 #include "base/IniFile.h"
+#include "tests/support/FifoPath.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -55,6 +56,14 @@ TEST(IniFile, RefusesWhatWouldBreakTheFileAndKeepsTheOldOne)
     std::ofstream(large) << lines;
     EXPECT_FALSE(IniFile::Write(large, "SKINIMAGE", {{"FLAGS", "1"}}));
     EXPECT_EQ(Contents(large), lines);
+
+    // A FIFO where the file belongs is neither waited on nor replaced.
+    const FifoPath fifo(folder / "fifo.ini");
+    EXPECT_TRUE(fifo.ReturnsWithoutAWriter([&] {
+        EXPECT_EQ(IniFile::Read(fifo.Path(), "SKINIMAGE", "FLAGS"), std::nullopt);
+        EXPECT_FALSE(IniFile::Write(fifo.Path(), "SKINIMAGE", {{"FLAGS", "1"}}));
+    }));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo.Path()));
 
     // A folder that is not there takes no file.
     EXPECT_FALSE(IniFile::Write(folder / "absent/main.ini", "SKINIMAGE", {{"FLAGS", "1"}}));

@@ -2,6 +2,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -162,18 +163,20 @@ TEST(WriteJsonFile, FailedWriteKeepsTheOldDocumentIntact)
     EXPECT_EQ(FolderEntries(temp.path()), std::vector<std::string>{"profile.Json"});
 }
 
-TEST(WriteJsonFile, ReadOnlyFolderKeepsTheOldDocumentIntact)
+// The temporary file cannot be made beside the document. A document name of
+// the longest length a folder entry may have leaves no room for the temporary
+// name's suffix; unlike folder rights, that binds root as well.
+TEST(WriteJsonFile, TemporaryFileThatCannotBeMadeKeepsTheOldDocumentIntact)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind root; the file size limit case covers it";
     TempFolder temp;
-    const std::string path = temp / "profile.Json";
+    const std::string name = std::string(NAME_MAX - 5, 'p') + ".Json";
+    const std::string path = temp / name;
     WriteText(path, "{}");
-    std::filesystem::permissions(temp.path(), std::filesystem::perms::owner_read |
-                                                  std::filesystem::perms::owner_exec);
+    ASSERT_EQ(ReadText(path), "{}");
 
     EXPECT_FALSE(WriteJsonFile(SampleProfile(), path));
     EXPECT_EQ(ReadText(path), "{}");
+    EXPECT_EQ(FolderEntries(temp.path()), std::vector<std::string>{name});
 }
 
 } // namespace

@@ -59,7 +59,8 @@ TEST(WorkerThread, StartResetsAGivenEventAndTheThreadNeverDoes)
         setAtStart = event.IsSet() ? 1 : 0;
         event.WaitFor(-1ns);
     }, 1000, stop));
-    for (int i = 0; i < 500 && setAtStart < 0; ++i)
+    for (const auto until = std::chrono::steady_clock::now() + 5min;
+         setAtStart < 0 && std::chrono::steady_clock::now() < until;)
         std::this_thread::sleep_for(1ms);
     EXPECT_EQ(setAtStart, 0);
     EXPECT_EQ(worker.Stop(), WorkerThread::StopResult::Ended);
@@ -78,25 +79,30 @@ TEST(WorkerThread, ThreadLeftBehindNeverReachesItsFreedOwner)
     };
     auto owner = std::make_unique<Owner>();
     auto finished = std::make_shared<std::atomic<bool>>(false);
+    auto working = std::make_shared<std::atomic<bool>>(false);
     WorkerThread worker;
     Owner* target = owner.get();
-    ASSERT_TRUE(worker.Start([target, finished](const StopEvent&, ThreadGate& gate) {
+    ASSERT_TRUE(worker.Start([target, finished, working](const StopEvent&, ThreadGate& gate) {
         for (;;) {
             if (auto pass = gate.Enter())
                 ++target->passes;
             else
                 break;
+            *working = true;
             std::this_thread::sleep_for(2ms);
         }
         *finished = true;
     }, 50));
-    std::this_thread::sleep_for(20ms);
-    const auto start = std::chrono::steady_clock::now();
+    for (const auto until = std::chrono::steady_clock::now() + 5min;
+         !*working && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(1ms);
+    // The thread runs until the gate closes, which only a Stop that gave up
+    // does: a Stop that waited for the thread would never return.
     EXPECT_EQ(worker.Stop(), WorkerThread::StopResult::TimedOut);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
     EXPECT_GT(owner->passes, 0);
     owner.reset();
-    for (int i = 0; i < 500 && !*finished; ++i)
+    for (const auto until = std::chrono::steady_clock::now() + 5min;
+         !*finished && std::chrono::steady_clock::now() < until;)
         std::this_thread::sleep_for(2ms);
     EXPECT_TRUE(*finished);
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 std::vector<uint8_t> Sequence(size_t length, uint8_t start = 1)
 {
@@ -154,9 +153,9 @@ TEST_F(DeviceProtocolOnSim, SilentWirelessDeviceGivesMinus101WithoutASecondRead)
     SimFirmware& receiver = Connect("mouse-receiver");
     receiver.SetWirelessDeviceOn(false);
     uint8_t data[8];
-    const auto start = Clock::now();
     EXPECT_EQ(channel.ReadSettings(data, 1, 0), -101);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000)); // a second read would wait 5 s
+    // A second read would wait its whole 5 s for a reply that never comes.
+    EXPECT_EQ(receiver.Commands().size(), 1u);
     EXPECT_EQ(receiver.RepliesSent(), 1u);
     EXPECT_FALSE(channel.IsLinkUp());
     receiver.SetWirelessDeviceOn(true);
@@ -191,7 +190,8 @@ TEST_F(DeviceProtocolOnSim, LateReplyIsNotTakenForTheNextRequest)
     mouse.InjectFault({SimFaultKind::Delay, 0, 1, 1500});
     uint8_t data = 0;
     EXPECT_EQ(channel.ReadSettings(&data, 1, 100), 0); // timed out after 1000 ms
-    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the late reply (same command) arrives
+    // The late reply (same command) arrives before the next request.
+    ASSERT_TRUE(devices.Backend().WaitUntilReadable(SimDevices::CommandPath("mouse"), 1, std::chrono::minutes(5)));
     EXPECT_EQ(channel.ReadSettings(&data, 1, 200), 1);
     EXPECT_EQ(data, 0xAB);
 }

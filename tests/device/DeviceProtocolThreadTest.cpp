@@ -75,13 +75,16 @@ TEST_F(DeviceProtocolThreads, LightStreamNotificationsAndCommandsDoNotTear)
         ASSERT_TRUE(keyboard.SendNotification(code));
         sent.push_back(code);
     }
-    while (framesSent < 20)
+    const auto deadline = std::chrono::steady_clock::now() + 5min;
+    while (framesSent < 20 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
     stop = true;
     light.join();
-    std::this_thread::sleep_for(50ms);
+    // The reader has taken every notification and waits for the next.
+    EXPECT_TRUE(devices.Backend().WaitUntilReaderWaits(SimDevices::NotificationPath("keyboard"), 5min));
     notifications.Close();
     reader.join();
+    EXPECT_GE(framesSent.load(), 20);
 
     EXPECT_EQ(lightFailures.load(), 0);
     EXPECT_FALSE(keyboard.LightPackets().empty());

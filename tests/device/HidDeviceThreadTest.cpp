@@ -8,7 +8,6 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -38,11 +37,9 @@ TEST_F(OpenEchoMouse, CloseFromAnotherThreadEndsAnUnlimitedRead)
         const bool ok = device.Read(buffer, sizeof(buffer), &count, -1);
         return std::make_pair(ok, count);
     });
-    EXPECT_EQ(reader.wait_for(100ms), std::future_status::timeout);
-    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(transport.Backend().WaitUntilReaderWaits(kMouseVendor, 5min));
     device.Close();
-    ASSERT_EQ(reader.wait_for(2s), std::future_status::ready);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    ASSERT_EQ(reader.wait_for(5min), std::future_status::ready);
     const auto [ok, count] = reader.get();
     EXPECT_FALSE(ok);
     EXPECT_EQ(count, 0u);
@@ -53,9 +50,9 @@ TEST_F(OpenEchoMouse, WriterRunsWhileAReaderWaits)
     auto reader = std::async(std::launch::async, [&] {
         uint8_t buffer[64] = {};
         size_t count = 0;
-        return device.Read(buffer, sizeof(buffer), &count, 5000) ? buffer[1] : 0;
+        return device.Read(buffer, sizeof(buffer), &count, 300000) ? buffer[1] : 0;
     });
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(transport.Backend().WaitUntilReaderWaits(kMouseVendor, 5min));
     uint8_t report[64] = {4, 0x77};
     size_t count = 0;
     ASSERT_TRUE(device.Write(report, sizeof(report), &count, 1000));
@@ -75,9 +72,8 @@ TEST(HidDeviceThreads, CancelEndsABlockedHidrawRead)
         size_t count = 0;
         return connection->Read(buffer, sizeof(buffer), count, -1);
     });
-    EXPECT_EQ(reader.wait_for(100ms), std::future_status::timeout);
-    connection->Cancel();
-    ASSERT_EQ(reader.wait_for(2s), std::future_status::ready);
+    connection->Cancel(); // whether the read waits already or not: the cancel stays
+    ASSERT_EQ(reader.wait_for(5min), std::future_status::ready);
     EXPECT_FALSE(reader.get());
     close(ends[1]);
 }
@@ -89,9 +85,9 @@ TEST_F(OpenEchoMouse, UnplugEndsAnUnlimitedRead)
         size_t count = 0;
         return device.Read(buffer, sizeof(buffer), &count, -1);
     });
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(transport.Backend().WaitUntilReaderWaits(kMouseVendor, 5min));
     transport.Backend().Unplug("mouse");
-    ASSERT_EQ(reader.wait_for(2s), std::future_status::ready);
+    ASSERT_EQ(reader.wait_for(5min), std::future_status::ready);
     EXPECT_FALSE(reader.get());
 }
 

@@ -1,7 +1,9 @@
 #include "device/hid/HidReportDescriptor.h"
 #include "sim/SimDescriptors.h"
+#include "tests/device/TraceCapture.h"
 #include "tests/support/CaseName.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +122,104 @@ TEST(HidReportDescriptor, PushPopAndUsageRangesKeepTheirState)
     EXPECT_EQ(collections[0].Caps().featureReportByteLength, 2);
     // Four value items from the range, two from the single usages.
     EXPECT_EQ(collections[0].InputDataItems().size(), 6u);
+}
+
+// Items of four bytes: 0x17 logical minimum, 0x27 logical maximum, 0x37
+// physical minimum, 0x47 physical maximum.
+std::vector<uint8_t> ThirtyTwoBitValue(uint32_t logicalMin, uint32_t logicalMax, uint32_t physicalMin,
+                                       uint32_t physicalMax)
+{
+    std::vector<uint8_t> bytes = {0x05, 0x01, 0x09, 0x30, 0xA1, 0x01, 0x09, 0x30};
+    const std::pair<uint8_t, uint32_t> items[] = {
+        {0x17, logicalMin}, {0x27, logicalMax}, {0x37, physicalMin}, {0x47, physicalMax}};
+    for (const auto& [prefix, value] : items) {
+        bytes.push_back(prefix);
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+    bytes.insert(bytes.end(), {0x75, 0x20, 0x95, 0x01, 0x81, 0x02, 0xC0});
+    return bytes;
+}
+
+// Ranges of 32 bits on both sides: the scaling product does not fit 64 signed
+// bits, and the result is exact at both ends and in the middle.
+TEST(HidReportDescriptor, ScalingOfFullThirtyTwoBitRangesIsExact)
+{
+    struct Case {
+        std::vector<uint8_t> descriptor;
+        uint32_t raw;
+        int32_t scaled;
+    };
+    const auto unsignedToSigned = ThirtyTwoBitValue(0, 0xFFFFFFFF, 0x80000000, 0x7FFFFFFF);
+    const auto signedToUnsigned = ThirtyTwoBitValue(0x80000000, 0x7FFFFFFF, 0, 0xFFFFFFFF);
+    const Case cases[] = {
+        {unsignedToSigned, 0, INT32_MIN},
+        {unsignedToSigned, 0xFFFFFFFF, INT32_MAX},
+        {unsignedToSigned, 0x80000000, 0},
+        {signedToUnsigned, 0x80000000, 0},
+        {signedToUnsigned, 0xFFFFFFFF, INT32_MAX}, // 2^31 - 1, clamped
+        {signedToUnsigned, 0x7FFFFFFF, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        const auto collections = Parse(c.descriptor);
+        ASSERT_EQ(collections.size(), 1u);
+        auto items = collections[0].InputDataItems();
+        ASSERT_EQ(items.size(), 1u);
+        const uint8_t report[] = {0, static_cast<uint8_t>(c.raw), static_cast<uint8_t>(c.raw >> 8),
+                                  static_cast<uint8_t>(c.raw >> 16), static_cast<uint8_t>(c.raw >> 24)};
+        EXPECT_EQ(collections[0].Unpack(items, report, sizeof(report)), HidStatus::Success);
+        EXPECT_EQ(items[0].status, HidStatus::Success) << c.raw;
+        EXPECT_EQ(items[0].scaledValue, c.scaled) << c.raw;
+    }
+}
+
+// 400 usages on one button field of 65535 one-bit slots would ask for 400
+// usage lists of 65535 entries; the interface's items stop at the cap, and
+// what they hold still decodes.
+TEST(HidReportDescriptor, ButtonUsagesOfOneInterfaceAreCapped)
+{
+    std::vector<uint8_t> bytes = {0x05, 0x09, 0x09, 0x01, 0xA1, 0x01};
+    for (uint16_t usage = 1; usage <= 400; ++usage)
+        bytes.insert(bytes.end(), {0x0A, static_cast<uint8_t>(usage), static_cast<uint8_t>(usage >> 8)});
+    bytes.insert(bytes.end(), {0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x96, 0xFF, 0xFF, 0x81, 0x02, 0xC0});
+    TraceCapture trace;
+    const auto collections = Parse(bytes);
+    ASSERT_EQ(collections.size(), 1u);
+    auto items = collections[0].InputDataItems();
+    ASSERT_FALSE(items.empty());
+    size_t usages = 0;
+    for (const HidInputDataItem& item : items)
+        usages += std::max<size_t>(item.usages.size(), 1);
+    EXPECT_LE(usages, HidCollection::kMaxInputUsages);
+    EXPECT_TRUE(trace.Contains("HID collection 0009:0001: input items cut off at 4096 usages"));
+
+    std::vector<uint8_t> report(1 + 65535 / 8 + 1, 0);
+    report[1] = 0x05; // slots 0 and 2: usages 1 and 3; the first item holds usage 1 alone
+    EXPECT_EQ(collections[0].Unpack(items, report.data(), report.size()), HidStatus::Success);
+    EXPECT_EQ(items[0].status, HidStatus::Success);
+    EXPECT_EQ(items[0].usages[0], 1);
+    EXPECT_EQ(items[0].usages[1], 0);
+}
+
+// Each position of a list of ranges names its usage; past the end, the last.
+TEST(HidUsageList, EachPositionNamesItsRangesUsage)
+{
+    HidUsageList list;
+    EXPECT_EQ(list.At(0), 0u);
+    list.Add({0x10001, 0x10003});
+    list.Add({0x90010, 0x90010});
+    list.Add({0x70004, 0x70005});
+    const std::pair<uint32_t, uint32_t> cases[] = {{0, 0x10001}, {2, 0x10003}, {3, 0x90010},
+                                                   {4, 0x70004}, {5, 0x70005}, {6, 0x70005}, {UINT32_MAX, 0x70005}};
+    for (const auto& [index, usage] : cases)
+        EXPECT_EQ(list.At(index), usage) << index;
+    EXPECT_EQ(list.Count(UINT32_MAX), 6u);
+    EXPECT_EQ(list.Count(4), 4u);
+
+    HidUsageList whole;
+    whole.Add({0, 0xFFFFFFFF}); // 2^32 usages: counts stop at the limit
+    EXPECT_EQ(whole.Count(UINT32_MAX), UINT32_MAX);
+    EXPECT_EQ(whole.At(0xFFFFFFFE), 0xFFFFFFFEu);
 }
 
 struct BrokenCase {

@@ -3,6 +3,7 @@
 #include "device/hid/HidPlatform.h"
 #include "sim/SimDescriptors.h"
 #include "tests/device/SysfsFixture.h"
+#include "tests/support/FifoPath.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -53,8 +54,13 @@ TEST_F(HidrawBackendOnFixture, UnreadableEntriesAreSkipped)
     std::filesystem::remove(hid + "/uevent");
     fixture.AddNode(6, 0x320F, 0x1004, 1, {});                         // no collections at all
     std::filesystem::create_directories(fixture.SysfsRoot() + "/class/hidraw/hidraw7"); // no device link
+    const std::string fifo = fixture.AddNode(8, 0x320F, 0x1004, 1, SimDescriptors::CommandInterface());
+    std::filesystem::remove(fifo + "/report_descriptor");
+    const FifoPath descriptor(fifo + "/report_descriptor"); // refused at once, never waited on
     HidDevice device;
-    ASSERT_TRUE(device.Enumerate());
+    bool listed = false;
+    EXPECT_TRUE(descriptor.ReturnsWithoutAWriter([&] { listed = device.Enumerate(); }));
+    ASSERT_TRUE(listed);
     EXPECT_EQ(device.PathCount(), 5u);
 }
 

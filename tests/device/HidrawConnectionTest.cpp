@@ -3,6 +3,8 @@
 #include "sim/SimDescriptors.h"
 
 #include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -91,6 +93,31 @@ TEST_F(HidrawConnectionOnSocket, TimedReadEndsAndTheNextOneWorks)
     reply[0] = 4;
     Send(reply);
     EXPECT_TRUE(connection->Read(buffer, sizeof(buffer), count, 200));
+}
+
+// A node that never stops sending other collections' reports must not keep a
+// timed read going: the deadline holds whatever arrives. /dev/zero stands in
+// for such a node: always readable, every report id 0, which the vendor
+// collection (ids in use) never takes.
+TEST(HidrawConnection, TimedReadEndsWhileOtherReportsKeepArriving)
+{
+    const int fd = open("/dev/zero", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    auto connection = HidrawConnection::Create(HidAttributes{0x320F, 0x7C1F, 0},
+                                               Collection(SimDescriptors::CommandInterface(), 3), fd, true, false);
+    ASSERT_TRUE(connection);
+    auto read = std::async(std::launch::async, [&] {
+        uint8_t buffer[64];
+        size_t count = 0;
+        return connection->Read(buffer, sizeof(buffer), count, 100);
+    });
+    // Far beyond the read's 100 ms: only a read that ignores its deadline is
+    // still running then, and Cancel ends it so the test can report.
+    const bool ended = read.wait_for(std::chrono::minutes(5)) == std::future_status::ready;
+    if (!ended)
+        connection->Cancel();
+    EXPECT_TRUE(ended) << "the read ran past its deadline";
+    EXPECT_FALSE(read.get());
 }
 
 TEST_F(HidrawConnectionOnSocket, VanishedNodeFailsAtOnce)

@@ -19,7 +19,9 @@
 
 namespace {
 
-bool Pump(const std::function<bool()>& done, int ms = 10000)
+// The limit is far beyond what a loaded machine needs: only what never
+// happens runs into it.
+bool Pump(const std::function<bool()>& done, int ms = 300000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {

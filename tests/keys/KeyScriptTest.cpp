@@ -26,7 +26,7 @@ protected:
         program.workingDirectory = temp.path();
         if (!program.Start({"--demo", "--script", Script(script)}, Environment(temp / "trace.txt")))
             return std::nullopt;
-        return program.Wait(120s);
+        return program.Wait(5min);
     }
     std::string Errors() const { return ReadText(temp / "stderr.txt"); }
     std::string Folder() const { return temp / "data/Veltrane Software/mouse/"; }

@@ -6,6 +6,7 @@
 #include "keys/MacroNaming.h"
 #include "keys/MacroReferences.h"
 #include "tests/keys/KeyPanelFixture.h"
+#include "tests/support/FifoPath.h"
 #include "ui/Label.h"
 #include "ui/List.h"
 
@@ -340,6 +341,10 @@ TEST_F(MacroPage, ExportAndImportCopyTheFileByteForByte)
     // Only a regular file is a macro file.
     EXPECT_EQ(page->ImportMacro(folder / "out"), "");
     EXPECT_EQ(page->ImportMacro(folder / "missing.mac"), "");
+    const FifoPath fifo(folder / "fifo.mac");
+    std::string imported = "not returned";
+    EXPECT_TRUE(fifo.ReturnsWithoutAWriter([&] { imported = page->ImportMacro(fifo.Path()); }));
+    EXPECT_EQ(imported, "");
     EXPECT_EQ(StoredList().size(), 3u);
 }
 

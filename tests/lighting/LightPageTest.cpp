@@ -48,7 +48,7 @@ protected:
     // time) draws, until `ready` holds.
     bool RunUntil(const std::function<bool()>& ready)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (!ready()) {
             if (std::chrono::steady_clock::now() > limit)
                 return false;
@@ -312,7 +312,7 @@ TEST_F(LightPage, TheSynchroniseButtonShowsWhileTwoDevicesAreThere)
     mouse.SetSyncLighting(1);
     Keyboard()->SetSyncLighting(1);
     devices.Unplug("keyboard");
-    ASSERT_TRUE(Loop().WaitUntil([&] { return !Keyboard()->SelectorEntry()->IsOwnVisible(); }, 60000));
+    ASSERT_TRUE(Loop().WaitUntil([&] { return !Keyboard()->SelectorEntry()->IsOwnVisible(); }, 300000));
     EXPECT_FALSE(In(&mouse, "deng_same_mode")->IsVisible());
     EXPECT_EQ(mouse.SyncLighting(), 0) << "one device left: nothing to synchronise with";
     EXPECT_EQ(Keyboard()->SyncLighting(), 0);

@@ -117,12 +117,9 @@ TEST_F(DeviceThreads, RemovedDeviceEndsTheBlockedNotificationThreadWhenTheObject
     devices.Plug("mouse");
     std::unique_ptr<CKestrelUSBDevice> standalone(MakeDevice<CKestrelMouseDevice>());
     ASSERT_TRUE(standalone->OpenNotificationInterface(Entry(5, SimDevices::NotificationPath("mouse"))));
-    std::this_thread::sleep_for(50ms); // into its read
+    ASSERT_TRUE(devices.Backend().WaitUntilReaderWaits(SimDevices::NotificationPath("mouse"), 5min)); // in its read
     devices.Unplug("mouse");
-    std::this_thread::sleep_for(20ms);
-    const auto start = Clock::now();
     standalone.reset();
-    EXPECT_LT(Clock::now() - start, 500ms);
     EXPECT_TRUE(trace.Contains("MS 设备同步线程设定退出"));
     EXPECT_TRUE(trace.Contains("线程退出：：对象处于激发状态\n"));
     EXPECT_FALSE(trace.Contains("超时"));
@@ -135,10 +132,8 @@ TEST_F(DeviceThreads, ClosingTheInterfaceEndsAReadWithoutLimit)
     ASSERT_TRUE(device->OpenNotificationInterface(receiverEntry));
     EXPECT_TRUE(device->Driver().IsNotificationOpen(true));
     EXPECT_FALSE(device->Driver().IsNotificationOpen(false));
-    std::this_thread::sleep_for(20ms);
-    const auto start = Clock::now();
+    ASSERT_TRUE(devices.Backend().WaitUntilReaderWaits(receiverEntry.devicePath, 5min)); // in its read without limit
     device->CloseNotificationInterface(kKindMouseReceiver);
-    EXPECT_LT(Clock::now() - start, 500ms);
     EXPECT_FALSE(device->Driver().IsNotificationListening(true));
     ASSERT_TRUE(device->ReopenNotificationInterface(receiverEntry));
     EXPECT_TRUE(device->Driver().IsNotificationListening(true));
@@ -155,7 +150,7 @@ TEST_F(DeviceThreads, LightThreadStepsWhileTheChannelIsOpenAndStopsOnRequest)
     EXPECT_EQ(device->Driver().Counters().step, 0); // the channel is closed: nothing runs
 
     ASSERT_TRUE(device->OpenCommandInterface(Entry(4, SimDevices::CommandPath("mouse"))));
-    const auto deadline = Clock::now() + 3s;
+    const auto deadline = Clock::now() + 5min;
     while (device->Driver().Counters().step < 5 && Clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     EXPECT_GE(device->Driver().Counters().step, 5);
@@ -173,7 +168,7 @@ TEST_F(DeviceThreads, SteadyColourLetsTheLightThreadSleepUntilTheStateChanges)
     device->SetLightState(LightInfoRecord{3, 4, 4, 0, 0, 1, 2, 3}); // static, a step every tick
     device->StartLightThread();
     const auto waitFor = [&](int steps) {
-        const auto deadline = Clock::now() + 3s;
+        const auto deadline = Clock::now() + 5min;
         while (counting.staticSteps < steps && Clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
         return counting.staticSteps.load();

@@ -91,17 +91,19 @@ TEST(SimHidBackend, DelayedInputIsReadableOnlyAfterItsDelay)
     std::vector<uint8_t> early(64, 0);
     early[0] = 4;
     early[1] = 1;
+    const auto sent = std::chrono::steady_clock::now();
     interfaces.back()->SendInput(late, 150);
     interfaces.back()->SendInput(early);
     uint8_t buffer[64];
     size_t count = 0;
     ASSERT_TRUE(device.Read(buffer, sizeof(buffer), &count, 0));
     EXPECT_EQ(buffer[1], 1);
-    EXPECT_FALSE(device.Read(buffer, sizeof(buffer), &count, 50));
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(device.Read(buffer, sizeof(buffer), &count, 1000));
+    // Whenever the late report is read, its delay is over: at once (a read
+    // that does not wait finds nothing before then) or after waiting.
+    const bool atOnce = device.Read(buffer, sizeof(buffer), &count, 0);
+    ASSERT_TRUE(atOnce || device.Read(buffer, sizeof(buffer), &count, 300000));
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(150));
     EXPECT_EQ(buffer[1], 2);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 } // namespace

@@ -29,7 +29,7 @@ std::string ReadText(const std::string& path)
 
 bool WaitFor(const std::function<bool()>& ready)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (!ready()) {
         if (std::chrono::steady_clock::now() >= end)
             return false;

@@ -74,6 +74,7 @@ struct CommandCase {
     std::string name;
     std::vector<std::string> args;
     std::string out;
+    int status = 0; // 1 when the printed result is no success
 };
 
 class HidToolCommand : public ::testing::TestWithParam<CommandCase> {};
@@ -81,7 +82,7 @@ class HidToolCommand : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(HidToolCommand, PrintsResultAndData)
 {
     const ToolRun run = RunTool(GetParam().args);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, GetParam().status) << run.err;
     EXPECT_EQ(run.out, GetParam().out);
 }
 
@@ -100,13 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"Status", {"--sim", "status"}, "result=1\ndata=640001000200\n"},
         CommandCase{"LinkDirect", {"--sim", "link"}, "result=1\n"},
         CommandCase{"LinkDeviceOff", {"--sim", "--device", "keyboard-receiver", "--fault", "device-off", "link"},
-                    "result=0\n"},
+                    "result=0\n", 1},
         CommandCase{"DeviceOff", {"--sim", "--device", "keyboard-receiver", "--fault", "device-off", "status"},
-                    "result=-101\n"},
-        CommandCase{"WrongEcho", {"--sim", "--fault", "wrong-echo", "status"}, "result=0\n"},
-        CommandCase{"StatusFF", {"--sim", "--fault", "status-ff", "status"}, "result=-102\n"},
-        CommandCase{"StatusFE", {"--sim", "--fault", "status-fe", "info"}, "result=-103\n"},
-        CommandCase{"WriteFails", {"--sim", "--fault", "write-fails", "read-settings", "0", "1"}, "result=-1\n"},
+                    "result=-101\n", 1},
+        CommandCase{"WrongEcho", {"--sim", "--fault", "wrong-echo", "status"}, "result=0\n", 1},
+        CommandCase{"StatusFF", {"--sim", "--fault", "status-ff", "status"}, "result=-102\n", 1},
+        CommandCase{"StatusFE", {"--sim", "--fault", "status-fe", "info"}, "result=-103\n", 1},
+        CommandCase{"WriteFails", {"--sim", "--fault", "write-fails", "read-settings", "0", "1"}, "result=-1\n", 1},
         CommandCase{"WriteSettings", {"--sim", "--device", "keyboard", "write-settings", "0x1a", "0a0b0c"},
                     "result=1\n"},
         CommandCase{"ReadMemoryInfo", {"--sim", "read-memory", "info", "0", "2"}, "result=1\ndata=1f7c\n"},
@@ -166,16 +167,17 @@ TEST(HidToolCommands, RealPathOnAFixtureNodeRunsTheCommand)
         std::string path;
         std::string command;
         std::string out;
+        int status;
     };
     // Only the receiver's route asks the device whether the link is up.
     const Case cases[] = {
-        {cable, "status", "result=0\n"},
-        {cable, "link", "result=1\n"},
-        {receiver, "link", "result=0\n"},
+        {cable, "status", "result=0\n", 1},
+        {cable, "link", "result=1\n", 0},
+        {receiver, "link", "result=0\n", 1},
     };
     for (const Case& c : cases) {
         const ToolRun run = RunTool({"--sysfs", fixture.SysfsRoot(), "--path", c.path, c.command});
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.status, c.status) << c.path << " " << c.command << " " << run.err;
         EXPECT_EQ(run.out, c.out) << c.path << " " << c.command;
     }
 }

@@ -1,10 +1,12 @@
 #include "base/Trace.h"
 #include "tests/support/CaseName.h"
 #include "ui/AttributeValue.h"
+#include "tests/support/FifoPath.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Button.h"
 #include "ui/ControlFactory.h"
+#include "ui/HeadlessImageLoader.h"
 #include "ui/HorizontalLayout.h"
 #include "ui/Label.h"
 #include "ui/LayoutBuilder.h"
@@ -153,6 +155,30 @@ TEST_F(Builder, DefaultsIncludesFontsAndStyles)
     EXPECT_EQ(pm.GetFont(3).size, 45);
 }
 
+// A FIFO where a skin file belongs is refused at once, never waited on.
+TEST_F(Builder, SkinFilesThatAreFifosAreRefusedWithoutBlocking)
+{
+    const FifoPath layout(skin.folder / "layout.xml");
+    const FifoPath index(skin.folder / "res.xml");
+    const FifoPath language(skin.folder / "lan_en.xml");
+    const FifoPath picture(skin.folder / "picture.png");
+    ui::ResourceManager& resources = ui::ResourceManager::Instance();
+    ui::PaintManager pm;
+    ui::Control* root = nullptr;
+    bool loaded = true;
+    std::shared_ptr<ui::LoadedImage> image;
+    EXPECT_TRUE(layout.ReturnsWithoutAWriter([&] { root = ui::LayoutBuilder().Build("layout.xml", &pm); }));
+    EXPECT_TRUE(index.ReturnsWithoutAWriter([&] { loaded = resources.LoadResourceIndex("res.xml"); }));
+    EXPECT_FALSE(loaded);
+    loaded = true;
+    EXPECT_TRUE(language.ReturnsWithoutAWriter([&] { loaded = resources.LoadLanguage("lan_en.xml"); }));
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(picture.ReturnsWithoutAWriter([&] { image = ui::HeadlessImageLoader().Load(picture.Path()); }));
+    EXPECT_EQ(image, nullptr);
+    EXPECT_EQ(root, nullptr);
+    EXPECT_NE(TraceText().find("layout.xml: missing, unreadable or not a regular file"), std::string::npos);
+}
+
 struct FaultCase {
     const char* name;
     const char* file;      // written to layout.xml unless null
@@ -199,9 +225,56 @@ const FaultCase kFaults[] = {
     {"SelfIncludeStops", R"(<VerticalLayout name="r"><Include source="layout.xml"/></VerticalLayout>)", true, "r",
      "nested too deep"},
     {"BadWindowAttribute", R"(<Window size="big"><Label name="a"/></Window>)", true, "a", "size=\"big\" ignored"},
+    {"ChildLayoutOfItselfStops", R"(<VerticalLayout name="r"><ChildLayout xmlfile="layout.xml"/></VerticalLayout>)", true,
+     "r", "nested too deep"},
+    {"StyleNamingItselfIsRefused",
+     R"(<Window><Style name="s" value="textcolor=&quot;#FF010203&quot; style=&quot;s&quot;"/><VerticalLayout name="r"><Label name="a" style="s"/></VerticalLayout></Window>)",
+     true, "a", "style s names itself"},
+    {"StylesNamingEachOtherAreRefused",
+     R"(<Window><Style name="s" value="style=&quot;t&quot;"/><Style name="t" value="style=&quot;s&quot;"/><VerticalLayout name="r"><Label name="a" style="t"/></VerticalLayout></Window>)",
+     true, "a", "style t names itself"},
+    {"DefaultNamingASelfNamingStyle",
+     R"(<Window><Default name="Label" value="style=&quot;s&quot;"/><Style name="s" value="style=&quot;s&quot;"/><VerticalLayout name="r"><Label name="a"/></VerticalLayout></Window>)",
+     true, "a", "style s names itself"},
+    {"IncludesMultiplyingStopAtTheBuildLimit",
+     R"(<VerticalLayout name="r"><Label name="a"/><Include source="layout.xml" count="4"/></VerticalLayout>)", true, "a",
+     "one build may make at most 20000 controls and layout loads"},
+    {"HugeIncludeCountOfAnEmptyPartStops",
+     R"(<VerticalLayout name="r"><Label name="a"/><Include source="missing.xml" count="2000000000"/></VerticalLayout>)",
+     true, "a", "one build may make at most 20000 controls and layout loads"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BuilderFaults, ::testing::ValuesIn(kFaults), CaseName());
+
+// A window's factory that builds a layout file for a tag is one more way for
+// a layout to load itself; the same nesting limit holds.
+TEST_F(Builder, FactoryLayoutThatHoldsItsOwnTagStops)
+{
+    skin.Add("part.xml", R"(<HorizontalLayout name="part"><Part/></HorizontalLayout>)");
+    skin.Add("main.xml", R"(<Window size="200,100"><VerticalLayout name="root"><Part/></VerticalLayout></Window>)");
+    uitest::TestWindow window("main.xml");
+    window.factory = [&window](std::string_view tag) -> ui::Control* {
+        if (!ui::EqualsNoCase(tag, "Part"))
+            return nullptr;
+        return ui::LayoutBuilder().Build("part.xml", &window.GetPaintManager(), &window);
+    };
+    ASSERT_TRUE(window.Open());
+    EXPECT_NE(window.Find("part"), nullptr);
+    EXPECT_NE(TraceText().find("layouts nested too deep"), std::string::npos);
+}
+
+// The limits belong to one build: the next one starts afresh.
+TEST_F(Builder, EachBuildHasItsOwnLimits)
+{
+    skin.Add("layout.xml", R"(<VerticalLayout name="r"><Include source="layout.xml" count="4"/></VerticalLayout>)");
+    skin.Add("small.xml", R"(<VerticalLayout name="small"><Label name="a"/></VerticalLayout>)");
+    ui::PaintManager pm;
+    std::unique_ptr<ui::Control> big(ui::LayoutBuilder().Build("layout.xml", &pm));
+    ASSERT_NE(big, nullptr);
+    std::unique_ptr<ui::Control> small(ui::LayoutBuilder().Build("small.xml", &pm));
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(static_cast<ui::Container*>(small.get())->GetCount(), 1);
+}
 
 TEST_F(Builder, UnknownTagsOfAToolCanBecomeContainers)
 {

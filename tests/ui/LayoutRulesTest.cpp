@@ -4,8 +4,11 @@
 #include "ui/Container.h"
 #include "ui/LayoutBuilder.h"
 #include "ui/PaintManager.h"
+#include "ui/Progress.h"
+#include "ui/RecordingCanvas.h"
 #include "ui/ScrollBar.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -107,6 +110,18 @@ const LayoutCase kCases[] = {
      {200, 100},
      {{"a", "0,0,200,40"}, {"b", "0,50,200,100"}},
      192},
+    // Numbers beyond what a layout can mean are held at 100000 where they are
+    // read, then scaled and summed without overflow (9999 stays the largest
+    // size a control takes).
+    {"HugeSizesAndPaddingsAreClamped",
+     R"(<VerticalLayout childpadding="2147483647"><Control name="a" height="2147483647"/><Control name="b" height="99999999999999999999"/></VerticalLayout>)",
+     {200, 100},
+     {{"a", "0,0,200,19998"}, {"b", "0,219998,200,239996"}},
+     192},
+    {"HugeNegativeInsetIsClamped",
+     R"(<VerticalLayout inset="-2147483648,0,-2147483648,0"><Control name="a" padding="0,-2147483648,0,0"/></VerticalLayout>)",
+     {200, 100},
+     {{"a", "-100000,-100000,-90001,-90001"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LayoutRules, ::testing::ValuesIn(kCases), CaseName());
@@ -135,6 +150,34 @@ TEST(LayoutScroll, ScrollPositionMovesContentAndIsClamped)
     // A child scrolled out of the content area cannot be hit.
     list->SetScrollPos({0, 50});
     EXPECT_EQ(manager.FindControl(ui::Point{50, 1}), manager.FindControl("b"));
+}
+
+// A progress range as wide as int allows still fills in proportion.
+TEST(LayoutNumbers, ProgressRangeOfTheWholeIntFillsInProportion)
+{
+    uitest::Skin skin;
+    ui::PaintManager manager;
+    ui::LayoutBuilder builder;
+    manager.AttachRoot(builder.BuildFromText(
+        R"(<VerticalLayout><Progress name="p" forecolor="#FF00FF00" min="-2147483648" max="2147483647" value="2147483647"/></VerticalLayout>)",
+        &manager));
+    manager.SetClientSize({200, 100});
+    manager.UpdateLayout();
+    auto* progress = static_cast<ui::Progress*>(manager.FindControl("p"));
+    ASSERT_NE(progress, nullptr);
+    const auto filled = [&] {
+        ui::RecordingCanvas canvas;
+        manager.Paint(canvas, {0, 0, 200, 100});
+        for (const std::string& line : canvas.Lines())
+            if (line.ends_with("#FF00FF00"))
+                return line;
+        return std::string();
+    };
+    EXPECT_EQ(filled(), "fill 0,0,200,100 #FF00FF00");
+    progress->SetMinValue(INT_MIN);
+    progress->SetMaxValue(INT_MAX);
+    progress->SetValue(0);
+    EXPECT_EQ(filled(), "fill 0,0,100,100 #FF00FF00");
 }
 
 } // namespace

@@ -22,7 +22,8 @@ protected:
     // Waits (real time) until some thread has posted a task.
     bool TaskArrives()
     {
-        for (int i = 0; i < 2000 && Loop().PendingTasks() == 0; ++i)
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+             Loop().PendingTasks() == 0 && std::chrono::steady_clock::now() < until;)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return Loop().PendingTasks() > 0;
     }

@@ -25,7 +25,7 @@
 
 namespace {
 
-bool Pump(const std::function<bool()>& done, int ms = 60000)
+bool Pump(const std::function<bool()>& done, int ms = 300000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {

@@ -92,7 +92,10 @@ TEST_F(QtWindows, ModalRunEndsWithTheCloseCode)
     std::atomic<ui::LResult> sent{-1};
     std::thread worker([&] { sent = ui::SendMessage(handle, ui::Msg::User + 3, 1, 0); });
     // The UI thread is busy elsewhere while the worker waits, then the window goes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (ui::WindowRegistry::Instance().PendingSends(handle) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(ui::WindowRegistry::Instance().PendingSends(handle), 1u);
     doomed.DestroyWindow();
     worker.join();
     EXPECT_EQ(sent, 0);

@@ -1,3 +1,4 @@
+#include "tests/support/FifoPath.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui_qt/QtTestSupport.h"
 #include "ui/Canvas.h"
@@ -9,6 +10,7 @@
 #include "ui/qt/QtEventLoop.h"
 #include "ui/qt/QtFileDialogs.h"
 #include "ui/qt/QtFonts.h"
+#include "ui/qt/QtImageLoader.h"
 #include "ui/qt/QtScreenshot.h"
 
 #include <QColor>
@@ -320,6 +322,24 @@ TEST(QtFonts, PrivateFontsFromFilesAndMissingOnes)
     ASSERT_FALSE(families.empty());
     EXPECT_EQ(families.front(), "DejaVu Sans");
     ui::QtFonts::Remove(id);
+}
+
+// Pictures, icons and fonts standing as FIFOs are refused at once.
+TEST(QtFiles, FifosAreRefusedWithoutBlocking)
+{
+    uiqt::Platform();
+    TempFolder temp;
+    const FifoPath picture(temp / "picture.png");
+    const FifoPath font(temp / "font.ttf");
+    std::shared_ptr<ui::LoadedImage> image;
+    QIcon icon;
+    std::vector<std::string> families{"old"};
+    EXPECT_TRUE(picture.ReturnsWithoutAWriter([&] { image = ui::QtImageLoader().Load(picture.Path()); }));
+    EXPECT_TRUE(picture.ReturnsWithoutAWriter([&] { icon = ui::QtImageLoader::ReadIcon(picture.Path()); }));
+    EXPECT_TRUE(font.ReturnsWithoutAWriter([&] { families = ui::QtFonts::Load(font.Path()); }));
+    EXPECT_EQ(image, nullptr);
+    EXPECT_TRUE(icon.isNull());
+    EXPECT_TRUE(families.empty());
 }
 
 TEST(QtFileDialogs, ProgramFiltersBecomeQtFilters)

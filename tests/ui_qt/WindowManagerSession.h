@@ -16,14 +16,14 @@ class WindowManagerSession {
 public:
     static bool Available() { return XvfbSession::Have("openbox") && XvfbSession::Have("xprop"); }
 
-    // False when openbox has not finished starting within 60 s: it runs its
+    // False when openbox has not finished starting within five minutes: it runs its
     // --startup command once it manages the screen.
     bool Start()
     {
         const std::string ready = folder_ / "ready";
         if (!openbox_.Start({"openbox", "--sm-disable", "--startup", "touch '" + ready + "'"}))
             return false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (std::chrono::steady_clock::now() < deadline) {
             if (std::filesystem::exists(ready) &&
                 XvfbSession::Output("xprop -root _NET_SUPPORTED").find("_NET_WM_MOVERESIZE") != std::string::npos)

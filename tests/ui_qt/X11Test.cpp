@@ -12,16 +12,20 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QSystemTrayIcon>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 namespace {
 
-// Lets Qt run until the condition holds or the time is up.
-bool Pump(const std::function<bool()>& done, int ms = 5000)
+// Lets Qt run until the condition holds or the time is up. The limit is far
+// beyond what a loaded machine needs: only what never happens runs into it.
+bool Pump(const std::function<bool()>& done, int ms = 300000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
@@ -88,6 +92,12 @@ protected:
         XvfbSession::Run("xdotool mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y) + " click " +
                          std::to_string(button));
     }
+    // How many windows of this test process the X server shows.
+    static size_t ShownWindows()
+    {
+        const std::string shown = XvfbSession::Output("xdotool search --onlyvisible --classname ui_qt_x11_tests");
+        return static_cast<size_t>(std::count(shown.begin(), shown.end(), '\n'));
+    }
     ui::Point CentreOf(const char* name)
     {
         const ui::Rect& rc = window->GetPaintManager().FindControl(name)->GetPos();
@@ -137,7 +147,7 @@ TEST_F(X11, ScreensCentringAndDragging)
     ASSERT_TRUE(window->Create({}, "move", ui::WindowStyle::Popup | ui::WindowStyle::Visible, 0, 100, 100, 400, 200));
     ASSERT_TRUE(Pump([&] { return window->GetPaintManager().HasPainted(); }));
     window->CenterWindow();
-    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().left == 440; }, 2000)) << window->GetWindowRect().left;
+    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().left == 440; })) << window->GetWindowRect().left;
     EXPECT_EQ(window->GetWindowRect().top, 412);
 
     // The caption area moves the window, the border sizes it (not below mininfo).
@@ -148,15 +158,15 @@ TEST_F(X11, ScreensCentringAndDragging)
                          " mouseup 1");
     };
     drag(window->ClientToScreen({200, 15}), 50, 30);
-    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().left == 490; }, 2000)) << window->GetWindowRect().left;
+    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().left == 490; })) << window->GetWindowRect().left;
     EXPECT_EQ(window->GetWindowRect().top, 442);
     EXPECT_TRUE(window->seen.empty()) << "a caption drag is no click";
     drag(window->ClientToScreen({398, 198}), 40, 20);
-    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().Width() == 440; }, 2000)) << window->GetWindowRect().Width();
+    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().Width() == 440; })) << window->GetWindowRect().Width();
     EXPECT_EQ(window->GetWindowRect().Height(), 220);
-    EXPECT_TRUE(Pump([&] { return window->GetPaintManager().GetClientSize().cx == 440; }, 2000));
+    EXPECT_TRUE(Pump([&] { return window->GetPaintManager().GetClientSize().cx == 440; }));
     drag(window->ClientToScreen({438, 218}), -300, -300);
-    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().Width() == 300; }, 2000)) << window->GetWindowRect().Width();
+    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().Width() == 300; })) << window->GetWindowRect().Width();
     EXPECT_EQ(window->GetWindowRect().Height(), 150);
 }
 
@@ -167,7 +177,7 @@ TEST_F(X11, TrayIconReportsClicks)
     ChildProcess trayer;
     ASSERT_TRUE(trayer.Start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
                               "--heighttype", "pixel", "--height", "32"}));
-    if (!Pump([] { return ui::QtTrayIcon::IsAvailable(); }, 5000))
+    if (!Pump([] { return ui::QtTrayIcon::IsAvailable(); }))
         GTEST_SKIP() << "no tray host: trayer did not take the notification area";
     window = std::make_unique<RealWindow>();
     ASSERT_TRUE(window->Create({}, "tray", ui::WindowStyle::Popup, 0, 0, 0, 100, 100));
@@ -221,6 +231,10 @@ TEST_F(X11, ComboDropDownClosesOnChoiceOutsideClickAndEscape)
     ASSERT_TRUE(w.Create({}, "combo", ui::WindowStyle::Popup | ui::WindowStyle::Visible, 0, 200, 200, 300, 240));
     ASSERT_TRUE(Pump([&] { return w.GetPaintManager().HasPainted(); }));
     auto* combo = static_cast<ui::Combo*>(w.GetPaintManager().FindControl("combo"));
+    // A drop-down holds the pointer while the X server shows it: a click
+    // sent before the server has taken it away would land in it, so the
+    // test clicks only when the server shows this window alone.
+    ASSERT_TRUE(Pump([&] { return ShownWindows() == 1; }));
 
     Click(CentreOf("combo"));
     ASSERT_TRUE(Pump([&] { return combo->GetDropDown() && combo->GetDropDown()->IsVisible(); })) << "no drop-down";
@@ -228,14 +242,16 @@ TEST_F(X11, ComboDropDownClosesOnChoiceOutsideClickAndEscape)
     ASSERT_TRUE(Pump([&] { return drop->GetPaintManager().HasPainted(); }));
     const ui::Rect row = drop->GetPaintManager().FindControl("second")->GetPos();
     Click(drop->ClientToScreen({(row.left + row.right) / 2, (row.top + row.bottom) / 2}));
-    ASSERT_TRUE(Pump([&] { return !combo->GetDropDown(); })) << "choosing did not close it";
+    ASSERT_TRUE(Pump([&] { return !combo->GetDropDown() && ShownWindows() == 1; }))
+        << "choosing did not close it";
     EXPECT_EQ(combo->GetCurSel(), 1);
     EXPECT_TRUE(w.Saw("itemselect:combo"));
 
     Click(CentreOf("combo"));
     ASSERT_TRUE(Pump([&] { return combo->GetDropDown() && combo->GetDropDown()->IsVisible(); }));
     Click(CentreOf("empty"));
-    ASSERT_TRUE(Pump([&] { return !combo->GetDropDown(); })) << "a click outside did not close it";
+    ASSERT_TRUE(Pump([&] { return !combo->GetDropDown() && ShownWindows() == 1; }))
+        << "a click outside did not close it";
 
     Click(CentreOf("combo"));
     ASSERT_TRUE(Pump([&] { return combo->GetDropDown() && combo->GetDropDown()->IsVisible(); }));
@@ -248,44 +264,85 @@ TEST_F(X11, ComboDropDownClosesOnChoiceOutsideClickAndEscape)
 
 namespace {
 
-// Runs xdotool commands one after the other, a moment from now, into
-// whatever dialog has the keyboard then ("type" takes the rest of its line).
-std::thread TypeLater(std::vector<std::string> commands)
+// What an xdotool command prints.
+std::string XdotoolOutput(const std::string& arguments)
 {
-    return std::thread([commands] {
-        XvfbSession::Run("timeout 20 xdotool search --sync --onlyvisible --name 'Open|Save As'");
-        for (const std::string& command : commands)
-            XvfbSession::Run("xdotool sleep 0.5 " + command);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("xdotool " + arguments + " 2>/dev/null").c_str(), "r"), pclose);
+    std::string text;
+    for (int c = 0; pipe && (c = std::fgetc(pipe.get())) != EOF;)
+        text += static_cast<char>(c);
+    return text;
+}
+
+// Waits until exactly `count` visible windows have a title matching
+// `pattern`; the one on top (listed last), or nothing after five minutes.
+std::string WaitForWindows(const std::string& pattern, size_t count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string shown = XdotoolOutput("search --onlyvisible --name '" + pattern + "'");
+        if (static_cast<size_t>(std::count(shown.begin(), shown.end(), '\n')) == count) {
+            const size_t last = shown.rfind('\n', shown.size() - 2);
+            return shown.substr(last == std::string::npos ? 0 : last + 1, shown.size() - 1 - (last + 1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+}
+
+// One keyboard step into a dialog: first wait until exactly as many windows
+// named like a file dialog are shown as the step expects (the replace
+// question is a second one, and must be gone again before the dialog takes
+// the next key), give the keyboard to the one on top (without a window
+// manager nothing else does), then run the xdotool command ("type" takes the
+// rest of its line).
+struct TypingStep {
+    std::string command;
+    size_t dialogs = 1;
+};
+
+// Runs the steps one after the other, each into the dialog it waited for.
+std::thread TypeLater(std::vector<TypingStep> steps)
+{
+    return std::thread([steps] {
+        for (const TypingStep& step : steps) {
+            const std::string dialog = WaitForWindows("Open|Save As", step.dialogs);
+            if (dialog.empty()) {
+                ADD_FAILURE() << step.dialogs << " dialog window(s) never shown for: " << step.command;
+                continue;
+            }
+            XvfbSession::Run("xdotool windowfocus " + dialog + " sleep 0.5 " + step.command);
+        }
     });
 }
 
-std::string Typed(const std::string& text) { return "type --delay 10 '" + text + "'"; }
+TypingStep Typed(const std::string& text) { return {"type --delay 10 '" + text + "'"}; }
 
 TEST_F(X11, FileDialogsTakeTypedNamesAndAskBeforeReplacing)
 {
     const std::vector<ui::FileFilter> filters{{"Profile Files(*.json)", "*.json;"}};
     std::ofstream(skin / "old.json") << "{}";
 
-    std::thread typing = TypeLater({Typed(skin / "old.json"), "key Return"});
+    std::thread typing = TypeLater({Typed(skin / "old.json"), {"key Return"}});
     ui::FileDialogResult opened = platform->PickOpenFile({}, filters);
     typing.join();
     EXPECT_TRUE(opened.accepted);
     EXPECT_EQ(opened.path, skin / "old.json");
 
     // A new name gets the type's extension.
-    typing = TypeLater({Typed(skin / "new_profile"), "key Return"});
+    typing = TypeLater({Typed(skin / "new_profile"), {"key Return"}});
     ui::FileDialogResult saved = platform->PickSaveFile({}, filters);
     typing.join();
     EXPECT_TRUE(saved.accepted);
     EXPECT_EQ(saved.path, skin / "new_profile.json");
 
     // An existing name is questioned; declining and cancelling keeps the file.
-    typing = TypeLater({Typed(skin / "old.json"), "key Return", "key Escape", "key Escape"});
+    typing = TypeLater({Typed(skin / "old.json"), {"key Return"}, {"key Escape", 2}, {"key Escape"}});
     ui::FileDialogResult replaced = platform->PickSaveFile({}, filters);
     typing.join();
     EXPECT_FALSE(replaced.accepted);
 
-    typing = TypeLater({"key Escape"});
+    typing = TypeLater({{"key Escape"}});
     EXPECT_FALSE(platform->PickOpenFile({}, filters).accepted);
     typing.join();
 }

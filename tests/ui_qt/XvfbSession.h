@@ -2,6 +2,8 @@
 
 #include "tests/ui_qt/ChildProcess.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
@@ -9,22 +11,31 @@
 
 // A private X server for one test process: Xvfb picks a free display number
 // itself (-displayfd), so tests running side by side never collide. DISPLAY
-// points at it while the session lives.
+// points at it while the session lives. Key auto-repeat is off: on a loaded
+// machine xdotool may be held up between a key's press and its release for
+// longer than the repeat delay, and the server would type the key again.
 class XvfbSession {
 public:
-    // False when Xvfb is missing or does not come up within 10 s.
+    // False when Xvfb is missing, exits or does not come up within five
+    // minutes (a loaded machine may take long; a test waits rather than fails).
     bool Start(const std::string& screen = "1280x1024")
     {
         int fds[2];
         if (pipe(fds) != 0)
             return false;
         const bool started = server_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                            screen + "x24", "-nolisten", "tcp", "-noreset"},
+                                            screen + "x24", "-nolisten", "tcp", "-noreset", "-r"},
                                            fds[1]);
         close(fds[1]);
         std::string number;
         pollfd wait{fds[0], POLLIN, 0};
-        while (started && poll(&wait, 1, 10000) > 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        const auto left = [&] {
+            return static_cast<int>(std::max<long long>(
+                0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                       .count()));
+        };
+        while (started && poll(&wait, 1, left()) > 0) {
             char c = 0;
             if (read(fds[0], &c, 1) != 1 || c == '\n')
                 break;

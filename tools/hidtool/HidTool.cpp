@@ -126,15 +126,17 @@ std::optional<std::vector<uint8_t>> Bytes(const std::string& hex)
     return bytes;
 }
 
-void PrintResult(std::ostream& out, int result, const uint8_t* data = nullptr, size_t length = 0)
+int PrintResult(std::ostream& out, int result, const uint8_t* data = nullptr, size_t length = 0)
 {
     out << "result=" << result << "\n";
     if (result == kResultOk && data)
         out << "data=" << Hex(data, length) << "\n";
+    return result;
 }
 
-// Runs one protocol command on an opened channel; false for a usage error.
-bool RunCommand(DeviceProtocol& channel, const std::vector<std::string>& words, std::ostream& out)
+// Runs one protocol command on an opened channel: the result it printed, or
+// nothing for a usage error.
+std::optional<int> RunCommand(DeviceProtocol& channel, const std::vector<std::string>& words, std::ostream& out)
 {
     const std::string& command = words[0];
     if (command == "info" && words.size() == 1) {
@@ -144,26 +146,26 @@ bool RunCommand(DeviceProtocol& channel, const std::vector<std::string>& words, 
             result = channel.ReadDeviceInfo(info);
         if (result == kResultOk)
             result = channel.EndTransfer();
-        PrintResult(out, result, info, sizeof(info));
+        return PrintResult(out, result, info, sizeof(info));
     } else if (command == "read-settings" && words.size() == 3) {
         const auto offset = Number(words[1], 0xFFFF);
         const auto length = Number(words[2], 0xFFFF);
         if (!offset || !length)
-            return false;
+            return std::nullopt;
         std::vector<uint8_t> data(*length);
         const int result = channel.ReadSettings(data.data(), data.size(), static_cast<uint16_t>(*offset));
-        PrintResult(out, result, data.data(), data.size());
+        return PrintResult(out, result, data.data(), data.size());
     } else if (command == "write-settings" && words.size() == 3) {
         const auto offset = Number(words[1], 0xFFFF);
         const auto data = Bytes(words[2]);
         if (!offset || !data)
-            return false;
+            return std::nullopt;
         int result = channel.BeginTransfer();
         if (result == kResultOk)
             result = channel.WriteSettings(data->data(), data->size(), static_cast<uint16_t>(*offset));
         if (result == kResultOk)
             result = channel.EndTransfer();
-        PrintResult(out, result);
+        return PrintResult(out, result);
     } else if (command == "read-keys" && words.size() == 1) {
         uint8_t info[34] = {};
         uint8_t keys[DeviceProtocol::kMaxKeyTableSize] = {};
@@ -176,16 +178,14 @@ bool RunCommand(DeviceProtocol& channel, const std::vector<std::string>& words, 
             result = channel.ReadKeyTable(keys);
         if (result == kResultOk)
             result = channel.EndTransfer();
-        PrintResult(out, result, keys, channel.KeyTableSize());
+        return PrintResult(out, result, keys, channel.KeyTableSize());
     } else if (command == "status" && words.size() == 1) {
         uint8_t status[6] = {};
-        PrintResult(out, channel.ReadStatus(status, sizeof(status), 0), status, sizeof(status));
+        return PrintResult(out, channel.ReadStatus(status, sizeof(status), 0), status, sizeof(status));
     } else if (command == "link" && words.size() == 1) {
-        PrintResult(out, channel.IsLinkUp() ? 1 : 0);
-    } else {
-        return false;
+        return PrintResult(out, channel.IsLinkUp() ? kResultOk : 0);
     }
-    return true;
+    return std::nullopt;
 }
 
 // Reads a kept area of a simulated device's memory, which the protocol
@@ -319,9 +319,10 @@ int HidTool::Run(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     channel.SetOpened(true);
     channel.SelectRoute(viaReceiver ? 2 : 1);
-    if (!RunCommand(channel, words, out)) {
+    const std::optional<int> result = RunCommand(channel, words, out);
+    if (!result) {
         err << kUsage;
         return 2;
     }
-    return 0;
+    return *result == kResultOk ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 #include "ui/qt/QtFonts.h"
 
+#include "base/RegularFile.h"
 #include "base/Trace.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
+#include <QStringList>
 #include <algorithm>
 
 namespace ui {
@@ -13,12 +15,13 @@ std::vector<std::string> QtFonts::Load(const std::string& path, int* id)
 {
     if (id)
         *id = -1;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::string bytes;
+    if (!ReadRegularFile(path, bytes)) {
         Trace("font %s cannot be read", path.c_str());
         return {};
     }
-    const int loaded = QFontDatabase::addApplicationFontFromData(file.readAll());
+    const int loaded =
+        QFontDatabase::addApplicationFontFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (loaded < 0) {
         Trace("font %s is no font", path.c_str());
         return {};

@@ -2,6 +2,7 @@
 
 #include "ui/LoadedImage.h"
 
+#include <QIcon>
 #include <QImage>
 
 namespace ui {
@@ -19,6 +20,10 @@ private:
 class QtImageLoader : public ImageLoader {
 public:
     std::shared_ptr<LoadedImage> Load(const std::string& path) override;
+    // The picture in a regular file (see ReadRegularFile); null otherwise.
+    static QImage ReadImage(const std::string& path);
+    // ReadImage as an icon; a null icon when there is no picture.
+    static QIcon ReadIcon(const std::string& path);
 };
 
 } // namespace ui

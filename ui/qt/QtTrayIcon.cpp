@@ -1,6 +1,7 @@
 #include "ui/qt/QtTrayIcon.h"
 
 #include "ui/WindowRegistry.h"
+#include "ui/qt/QtImageLoader.h"
 
 #include <QIcon>
 #include <QSystemTrayIcon>
@@ -26,7 +27,7 @@ bool QtTrayIcon::Show(WindowHandle receiver, uint32_t id, MessageId callback, co
     receiver_ = receiver;
     id_ = id;
     callback_ = callback;
-    icon_->setIcon(QIcon(QString::fromStdString(iconPath)));
+    icon_->setIcon(QtImageLoader::ReadIcon(iconPath));
     icon_->setToolTip(QString::fromStdString(toolTip));
     icon_->show();
     return IsAvailable();
@@ -34,7 +35,7 @@ bool QtTrayIcon::Show(WindowHandle receiver, uint32_t id, MessageId callback, co
 
 void QtTrayIcon::SetToolTip(const std::string& toolTip) { icon_->setToolTip(QString::fromStdString(toolTip)); }
 
-void QtTrayIcon::SetIcon(const std::string& iconPath) { icon_->setIcon(QIcon(QString::fromStdString(iconPath))); }
+void QtTrayIcon::SetIcon(const std::string& iconPath) { icon_->setIcon(QtImageLoader::ReadIcon(iconPath)); }
 
 void QtTrayIcon::Hide() { icon_->hide(); }
 

@@ -5,6 +5,7 @@
 #include "ui/WindowRegistry.h"
 #include "ui/qt/QtCursors.h"
 #include "ui/qt/QtEventLoop.h"
+#include "ui/qt/QtImageLoader.h"
 #include "ui/qt/QtFonts.h"
 #include "ui/qt/QtTextEditOverlay.h"
 #include "ui/qt/QtToolTip.h"
@@ -135,7 +136,7 @@ bool QtWindowHost::IsMaximized() const { return widget_->isMaximized(); }
 
 void QtWindowHost::SetTitle(const std::string& title) { widget_->setWindowTitle(QString::fromStdString(title)); }
 
-void QtWindowHost::SetIcon(const std::string& imagePath) { widget_->setWindowIcon(QIcon(QString::fromStdString(imagePath))); }
+void QtWindowHost::SetIcon(const std::string& imagePath) { widget_->setWindowIcon(QtImageLoader::ReadIcon(imagePath)); }
 
 void QtWindowHost::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
 

@@ -4,15 +4,46 @@
 
 #include <cstdint>
 #include <libudev.h>
+#include <memory>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+namespace {
+
+// The eventfd that simulated plugs signal. The registry may call a copy of
+// the listener after the monitor has gone, so the listener shares ownership:
+// the number is closed only when neither needs it, and a late write can never
+// reach a file that reused it.
+class ChangeEvent {
+public:
+    ChangeEvent() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~ChangeEvent()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    ChangeEvent(const ChangeEvent&) = delete;
+    ChangeEvent& operator=(const ChangeEvent&) = delete;
+
+    int Fd() const { return fd_; }
+    void Signal() const
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(fd_, &one, sizeof(one));
+    }
+
+private:
+    const int fd_;
+};
+
+} // namespace
+
 struct HidHotplugMonitor::State {
     udev* context = nullptr;
     udev_monitor* monitor = nullptr;
-    int changeFd = -1; // signalled by simulated plugs
-    int epollFd = -1;  // readable when either source is
+    std::shared_ptr<ChangeEvent> change; // signalled by simulated plugs
+    int epollFd = -1;                    // readable when either source is
     int listener = 0;
 };
 
@@ -47,16 +78,13 @@ void Watch(int epollFd, int fd)
 HidHotplugMonitor::HidHotplugMonitor() : state_(std::make_unique<State>())
 {
     state_->epollFd = epoll_create1(EPOLL_CLOEXEC);
-    state_->changeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (state_->epollFd < 0)
         return;
-    if (state_->changeFd >= 0) {
-        Watch(state_->epollFd, state_->changeFd);
-        const int changeFd = state_->changeFd;
-        state_->listener = HidBackendRegistry::AddChangeListener([changeFd] {
-            const uint64_t one = 1;
-            [[maybe_unused]] const ssize_t written = write(changeFd, &one, sizeof(one));
-        });
+    auto change = std::make_shared<ChangeEvent>();
+    if (change->Fd() >= 0) {
+        Watch(state_->epollFd, change->Fd());
+        state_->listener = HidBackendRegistry::AddChangeListener([change] { change->Signal(); });
+        state_->change = std::move(change);
     }
     state_->context = udev_new();
     if (state_->context)
@@ -73,8 +101,6 @@ HidHotplugMonitor::~HidHotplugMonitor()
         udev_monitor_unref(state_->monitor);
     if (state_->context)
         udev_unref(state_->context);
-    if (state_->changeFd >= 0)
-        close(state_->changeFd);
     if (state_->epollFd >= 0)
         close(state_->epollFd);
 }
@@ -93,7 +119,7 @@ bool HidHotplugMonitor::Drain()
 {
     bool any = false;
     uint64_t count = 0;
-    if (state_->changeFd >= 0 && read(state_->changeFd, &count, sizeof(count)) == sizeof(count))
+    if (state_->change && read(state_->change->Fd(), &count, sizeof(count)) == sizeof(count))
         any = true;
     if (state_->monitor) {
         // The monitor's socket is non-blocking: receive until it is empty.

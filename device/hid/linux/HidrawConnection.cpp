@@ -83,7 +83,11 @@ bool HidrawConnection::Read(uint8_t* buffer, size_t length, size_t& bytesRead, i
         return false;
     const long long deadline = NowMs() + std::max(timeoutMs, 0);
     uint8_t report[kMaxReport + 1];
-    for (;;) {
+    for (bool first = true;; first = false) {
+        // A node that keeps sending other collections' reports (or keeps
+        // waking the poll) is always readable: only the clock ends the wait.
+        if (!first && timeoutMs >= 0 && NowMs() >= deadline)
+            return false;
         if (WaitFor(POLLIN, timeoutMs, deadline) != 1)
             return false;
         // Without report ids the node hands out bare data; the id byte 0 is put in front.
@@ -115,7 +119,9 @@ bool HidrawConnection::Write(const uint8_t* buffer, size_t length, size_t& bytes
     if (!canWrite_ || length == 0)
         return false;
     const long long deadline = NowMs() + std::max(timeoutMs, 0);
-    for (;;) {
+    for (bool first = true;; first = false) {
+        if (!first && timeoutMs >= 0 && NowMs() >= deadline)
+            return false;
         if (WaitFor(POLLOUT, timeoutMs, deadline) != 1)
             return false;
         const ssize_t sent = write(fd_, buffer, length);

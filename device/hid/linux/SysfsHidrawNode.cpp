@@ -1,9 +1,10 @@
 #include "device/hid/linux/SysfsHidrawNode.h"
 
+#include "base/RegularFile.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -15,15 +16,7 @@ constexpr size_t kMaxDescriptorSize = 4096; // the kernel's own limit
 
 bool ReadFile(const fs::path& path, std::string& text, size_t limit)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    text.assign(limit, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(limit));
-    if (file.bad())
-        return false;
-    text.resize(static_cast<size_t>(file.gcount()));
-    return true;
+    return ReadRegularFile(path.string(), text, limit);
 }
 
 std::optional<unsigned long> ReadHexNumber(const fs::path& path)
@@ -113,8 +106,7 @@ bool SysfsHidrawNode::Read(const std::string& sysfsRoot, const std::string& name
     if (!ReadFile(hidDevice / "uevent", uevent, 4096) || !ParseHidId(uevent, bus, node.attributes))
         return false;
     std::string descriptor;
-    if (!ReadFile(hidDevice / "report_descriptor", descriptor, kMaxDescriptorSize + 1) ||
-        descriptor.size() > kMaxDescriptorSize)
+    if (!ReadFile(hidDevice / "report_descriptor", descriptor, kMaxDescriptorSize))
         return false;
     node.reportDescriptor.assign(descriptor.begin(), descriptor.end());
 

@@ -27,7 +27,7 @@ public:
 
     // Takes blocks until `done` says so for one of them, or `limit` passes.
     bool WaitFor(const std::function<bool(const SpectrumFrame&)>& done,
-                 std::chrono::milliseconds limit = std::chrono::seconds(20))
+                 std::chrono::milliseconds limit = std::chrono::minutes(5))
     {
         const auto until = std::chrono::steady_clock::now() + limit;
         bool found = false;

@@ -16,7 +16,7 @@ bool IsTone(const SpectrumFrame& frame)
 }
 
 // Looks every 100 ms until `check` holds or `limit` passes.
-bool Eventually(const std::function<bool()>& check, std::chrono::milliseconds limit = 20s)
+bool Eventually(const std::function<bool()>& check, std::chrono::milliseconds limit = 5min)
 {
     for (const auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(100ms))
