@@ -229,6 +229,10 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
         return true;
     switch (message) {
     case ui::Msg::Activate:
+        // The recording hook's keyboard grab takes the focus from every
+        // window: that is no deactivation.
+        if (wParam == 0 && hook_.IsRunning() && !hook_.IsWindowOnly())
+            return false;
         SetDevicesActive(wParam != 0 ? 1 : 0);
         if (wParam == 0)
             StopKeyCapture();

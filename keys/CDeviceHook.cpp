@@ -86,6 +86,11 @@ int CDeviceHook::Start(int mode, ui::WindowHandle window, bool useKeyboardHook, 
     leftAlt_ = rightAlt_ = false;
     // The backend is known before its reader runs, which may report a stall.
     for (const std::unique_ptr<InputHookBackend>& backend : backends_) {
+        // A key capture serves the focused key field: the window's own keys
+        // are enough, and the desktop's keyboard stays free (a grab would
+        // also take the focus from the field it serves).
+        if (mode == InputHookMessages::kKeyCaptureMode && backend && !backend->WindowOnly())
+            continue;
         active_ = backend.get();
         if (backend && backend->Start(window, *this))
             break;

@@ -19,7 +19,8 @@
 // key except Caps Lock, Num Lock and Scroll Lock, which go on as usual.
 //
 // Events come from the first backend that starts (the whole desktop where
-// the display allows it, else the program's own window). A backend's reader
+// the display allows it, else the program's own window); a key capture
+// (mode 1) takes the window's own keys only. A backend's reader
 // thread stamps each event with the hook's clock when it arrives and waits
 // until the UI thread has handled it, so the time the UI thread takes never
 // changes the gaps between events. Events of a capture that has ended are

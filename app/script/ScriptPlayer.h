@@ -39,7 +39,7 @@ public:
         // Told the failure, once, as it happens: where and what was found.
         std::function<void(const std::string& text)> report;
         // Gives an event to the input hook; false when no capture runs.
-        std::function<bool(const ScriptHookInput& input)> hookInput;
+        std::function<bool(const ScriptHookInput& input)> hookInput = nullptr;
     };
 
     // scriptName names the script in the report.

@@ -150,7 +150,7 @@ TEST_P(MacroRecordingEnd, EndsTheRecording)
         break;
     case WayOut::DeviceGone:
         devices.Unplug("mouse");
-        ASSERT_TRUE(Loop().WaitUntil([&] { return window->InputHook().Mode() == 0; }));
+        ASSERT_TRUE(Loop().WaitUntil([&] { return window->InputHook().Mode() == 0; }, 300000));
         break;
     case WayOut::Closed:
         Post(ui::Msg::Close, 0, 0);

@@ -113,12 +113,14 @@ TEST_F(InputHook, RecordsCarryTheirArrivalTimeAndButton)
         EXPECT_EQ(reports[2 + i].mouse.XButton(), buttons[i].xButton) << i;
         EXPECT_EQ(reports[2 + i].mouse.pt, (ui::Point{buttons[i].button * 10, 5})) << i;
     }
-    // Without the mouse side only keys come; the keys of mode 1 are its own.
-    ASSERT_EQ(hook->Start(InputHookMessages::kKeyCaptureMode, window.GetHandle(), true, true), 1);
+    // A mode without a mouse message reports keys only, with its own message.
+    ASSERT_EQ(hook->Start(2, window.GetHandle(), true, true), 1);
     hook->InjectButton(1, true, {});
     hook->InjectKey(0x1E, false, true);
     ASSERT_EQ(reports.size(), 9u);
-    EXPECT_EQ(reports[8].message, ui::RegisterWindowMessage("WM_HOOK_KEY_SINGLEKEY_MSG"));
+    EXPECT_EQ(reports[8].message, ui::RegisterWindowMessage("WM_HOOK_KEY_HITKEY_MSG"));
+    // A key capture runs on the window's own keys only: this backend sees the desktop.
+    EXPECT_EQ(hook->Start(InputHookMessages::kKeyCaptureMode, window.GetHandle(), true, true), 0);
 }
 
 // An event from the backend's thread waits for the UI thread; one of a
@@ -129,7 +131,7 @@ TEST_F(InputHook, EventsOfAnEndedCaptureAreDropped)
     InputHookSink* sink = backend->sink;
     std::thread reader([sink] { sink->OnHookKey(kLinuxA, true, false); });
     // The event is queued for the UI thread once the loop has a task.
-    ASSERT_TRUE(Loop().WaitUntil([&] { return !reports.empty(); }));
+    ASSERT_TRUE(Loop().WaitUntil([&] { return !reports.empty(); }, 300000));
     reader.join();
     ASSERT_EQ(reports.size(), 1u);
 

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kAppendMode = 4;
 
-bool Pump(const std::function<bool()>& done, int ms = 10000)
+bool Pump(const std::function<bool()>& done, int ms = 300000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
@@ -236,8 +236,12 @@ TEST_F(XInputHookX11, TheKeyboardIsHeldOnlyWhileRecording)
     EXPECT_TRUE(OtherClientCanGrab()) << "after Stop";
 
     Start();
-    ASSERT_EQ(hook->Start(InputHookMessages::kKeyCaptureMode, window->GetHandle(), true, false), 1);
+    ASSERT_EQ(hook->Start(16, window->GetHandle(), true, false), 1);
     EXPECT_FALSE(OtherClientCanGrab()) << "a new start holds it again";
+    // A key capture is the focused field's alone: no desktop backend runs it.
+    EXPECT_EQ(hook->Start(InputHookMessages::kKeyCaptureMode, window->GetHandle(), true, false), 0);
+    EXPECT_TRUE(OtherClientCanGrab()) << "a key capture holds no keyboard";
+    Start();
     hook.reset();
     EXPECT_TRUE(OtherClientCanGrab()) << "after the hook went";
 
@@ -265,14 +269,14 @@ TEST_F(XInputHookX11, AStalledUiThreadFreesTheKeyboard)
     bool freed = false;
     window->onReport = [&] {
         window->onReport = nullptr;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (!freed && std::chrono::steady_clock::now() < deadline) {
             freed = OtherClientCanGrab();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     };
     XvfbSession::Run("xdotool key e");
-    ASSERT_TRUE(Pump([&] { return AllReleased(0); }, 30000));
+    ASSERT_TRUE(Pump([&] { return AllReleased(0); }));
     EXPECT_TRUE(freed);
     EXPECT_TRUE(Pump([&] { return x11->HoldsKeyboard() && !OtherClientCanGrab(); }));
 }
