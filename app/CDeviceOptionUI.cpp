@@ -134,11 +134,30 @@ bool CDeviceOptionUI::IsSynchronised()
     return synchro && synchro->IsSelected();
 }
 
+void CDeviceOptionUI::ShowSynchroSwitch(bool show)
+{
+    if (ui::Option* synchro = Child("synchro_device_select"))
+        synchro->SetVisible(show);
+}
+
 void CDeviceOptionUI::SetDeviceName(const std::string& textId)
 {
-    if (GetManager())
-        if (ui::Control* name = GetManager()->FindSubControlByName(this, "device_select_name"))
-            name->SetText(textId);
+    if (!GetManager())
+        return;
+    if (ui::Control* name = GetManager()->FindSubControlByName(this, "device_select_name"))
+        name->SetText(textId);
+    if (ui::Option* select = Child("device_select"))
+        select->SetToolTip(textId);
+}
+
+void CDeviceOptionUI::ShowName(bool show)
+{
+    ui::Control* name = GetManager() ? GetManager()->FindSubControlByName(this, "device_select_name") : nullptr;
+    ui::Control* icon = Child("device_select");
+    if (!name || !icon || name->IsOwnVisible() == show)
+        return;
+    name->SetVisible(show);
+    SetFixedWidth(icon->GetFixedWidth() + (show ? GetChildPadding() + name->GetFixedWidth() : 0));
 }
 
 ui::Option* CDeviceOptionUI::Child(const char* name)

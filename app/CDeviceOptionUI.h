@@ -57,6 +57,14 @@ public:
     bool IsSelected();
     void SetSynchronised(bool on);
     bool IsSynchronised();
+    // The synchronisation switch is offered only while synchronised
+    // lighting is possible; its state shows in the entry's images.
+    void ShowSynchroSwitch(bool show);
+    void ShowImages();
+    // The name beside the icon; without it the entry is the icon alone and
+    // the icon's tooltip names the device.
+    void ShowName(bool show);
+    // The name label and the icon's tooltip.
     void SetDeviceName(const std::string& textId);
     int LinkFailures() const { return linkFailures_; }
 
@@ -65,7 +73,6 @@ private:
     // starts the timers it asks for.
     void Apply(uint32_t id, const EntryTimerPlan& plan);
     ui::Option* Child(const char* name);
-    void ShowImages();
 
     CKestrelUSBDevice* device_ = nullptr;
     CMpDevicePowerUI* powerWidget_ = nullptr;

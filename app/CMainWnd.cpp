@@ -136,7 +136,8 @@ void CMainWnd::Notify(ui::Notification& notification)
     Trace("main window: %s %s", notification.type.c_str(), name.c_str());
     if (notification.type == "windowinit") {
         OnFirstPaint();
-    } else if (OnMouseNotification(notification, name) || OnLightPageNotify(notification)) {
+    } else if (OnMouseNotification(notification, name) || OnShootNotify(notification, name) ||
+               OnLightPageNotify(notification)) {
         return;
     } else if (OnRecorderNotify(notification, name) || OnKeysNotify(notification, name)) {
         return;
@@ -147,15 +148,22 @@ void CMainWnd::Notify(ui::Notification& notification)
         if (IsOperationTab(name))
             OnOperationTab(sender, name);
         else if (name == "device_select")
-            for (ui::Control* parent = sender->GetParent(); parent; parent = parent->GetParent())
-                if (auto* entry = dynamic_cast<CDeviceOptionUI*>(parent)) {
-                    OnEntrySelected(entry);
-                    break;
-                }
+            OnEntrySelected(EntryOf(sender));
+        else if (name == "synchro_device_select")
+            if (CDeviceOptionUI* entry = EntryOf(sender))
+                entry->ShowImages();
     } else if (notification.type == "itemselect") {
         if (name == "device_profile_combo")
             SetTimer(kTimerProfileSwitch, kProfileSwitchMs);
     }
+}
+
+CDeviceOptionUI* CMainWnd::EntryOf(ui::Control* control)
+{
+    for (ui::Control* parent = control ? control->GetParent() : nullptr; parent; parent = parent->GetParent())
+        if (auto* entry = dynamic_cast<CDeviceOptionUI*>(parent))
+            return entry;
+    return nullptr;
 }
 
 void CMainWnd::OnTimer(uint32_t id)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DesktopDeviceSettings.h"
 #include "app/DeviceWriteQueue.h"
 #include "app/RegisteredMessages.h"
 #include "app/SettingsHost.h"
@@ -21,6 +22,7 @@
 
 class CDeviceOptionUI;
 class CDeviceProfileUI;
+class CKestrelMouseDevice;
 class CKestrelUSBDevice;
 class CMpDevicePowerUI;
 class FileRevealer;
@@ -45,7 +47,9 @@ class TrayIcon;
 // CMainWndLighting.cpp (lighting control, game events, power, tool report,
 // language),
 // CMainWndSettings.cpp (the settings window, the update badge, firmware
-// update tools).
+// update tools), CMainWndKeys.cpp (key-set panel, macro page),
+// CMainWndMouse.cpp (the mouse page), CMainWndShoot.cpp (the recoil page),
+// CMainWndPalette.cpp (the DPI colour dialog).
 class CMainWnd : public ui::WindowImplBase, public SkinChangeReceiver, public SettingsHost {
 public:
     static constexpr uint32_t kTimerFitToMonitor = 1011;
@@ -164,6 +168,8 @@ private:
     // CMainWnd.cpp
     void OnFirstPaint();
     void OnTimer(uint32_t id);
+    // The selector entry a control belongs to, if any.
+    static CDeviceOptionUI* EntryOf(ui::Control* control);
     void OnDestroy();
     bool HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam lParam, ui::LResult& result);
     bool HandleAwake(ui::MessageId message, ui::WParam wParam, ui::LParam lParam, ui::LResult& result);
@@ -172,6 +178,8 @@ private:
     void FindWindowButtons();
     void CreateTray();
     void OnClick(ui::Control* sender);
+    // "windowdeviceset_" + n: the desktop's keyboard (0) or mouse (1) settings.
+    void OpenDesktopSettings(int index);
     void OnTrayCallback(ui::LParam mouseMessage);
     void OpenTrayMenu();
     void OnMenuCommand(const std::string& name);
@@ -192,6 +200,10 @@ private:
     void ShowEntry(int index, bool visible, bool select);
     void EntryOffline(int index);
     void OnEntrySelected(CDeviceOptionUI* entry);
+    // "device_power_switch" shows the entry's power widget, or hides when
+    // the entry has none.
+    void ShowPowerWidgetOf(CDeviceOptionUI& entry);
+    void UpdateSelectorButtons();
     void SelectNeighbour(int direction);
     // The row of the product on its cable for a receiver's row, else the row.
     const DeviceIdentity& ProductOf(const DeviceIdentity& row) const;
@@ -206,7 +218,10 @@ private:
     // The message box with a language text: Yes and No (true for Yes), or OK.
     bool ConfirmMessage(const char* textId);
     void InformMessage(const char* textId);
-    // True when `name` is one of the profile list's buttons.
+    // A download's result: 0 shows nothing, -1 "message_text_7", any other
+    // "message_text_16" with the code.
+    void ReportWriteResult(int code);
+    // True when `name` is one of the profile list's buttons or "default_btn".
     bool OnProfileClick(const std::string& name);
     void ImportProfileFile(CDeviceProfileUI& list);
     void ExportProfileFile(CDeviceProfileUI& list);
@@ -232,9 +247,25 @@ private:
     // The profile's downloads after its settings record: the mouse's as
     // queued steps, another device's at once.
     void WriteProfileDownloads(CKestrelUSBDevice& device, const char* what);
+    // Writes the macros the device's keys use (the mouse's in queued steps)
+    // and then tells `then` the answer WriteMacros gives.
+    void WriteUsedMacros(CKestrelUSBDevice& device, std::function<void(int)> then);
+    // Appends a download to the queue the window runs one step at a time.
+    void QueueDeviceWrite(std::vector<DeviceWriteQueue::Step> steps, std::string what,
+                          DeviceWriteQueue::Finished done = {});
     void RunDeviceWriteStep();
 
+    // CMainWndShoot.cpp
+    // The mouse's recoil page; true when the notification was one of its
+    // controls'.
+    bool OnShootNotify(const ui::Notification& notification, const std::string& name);
+    // The recoil patterns go to the mouse after a save, a reset or an
+    // import; one that cannot reach it is made at its next connection.
+    void DownloadShootPatterns(CKestrelMouseDevice& mouse);
+
     // CMainWndPalette.cpp: "DPI_color_option_" + n; true when it was one.
+    // The mouse page's own stages go through OnMouseNotification, which
+    // marks the stage and opens the palette the same way.
     bool OnPaletteClick(const std::string& name);
 
     // CMainWndKeys.cpp
@@ -255,7 +286,6 @@ private:
     void DownloadMacros(CKestrelUSBDevice& device);
     // "key_butt_prosave": the macros go to the device.
     void SaveMacrosToDevice(CKestrelUSBDevice& device);
-    void ReportWriteResult(int code);
     // Message 1054: key capture on (1) or off (0).
     void OnInputHookSwitch(ui::WParam on);
     void OnCapturedKey(ui::WParam keyMessage, ui::LParam record);
@@ -327,6 +357,7 @@ private:
     std::vector<GameLitDevice> gameLitDevices_;
 
     DeviceWriteQueue writes_;
+    DesktopDeviceSettings desktopSettings_;
 
     // Captures keys for the key-set panel (from this window's own keys).
     CDeviceHook hook_;

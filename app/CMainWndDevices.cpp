@@ -316,13 +316,9 @@ void CMainWnd::ShowEntry(int index, bool visible, bool select)
     auto* pageSwitch = dynamic_cast<ui::TabLayout*>(manager_.FindControl("device_switch"));
     auto* powerSwitch = dynamic_cast<ui::TabLayout*>(manager_.FindControl("device_power_switch"));
     if (select) {
-        if (pageSwitch)
+        if (pageSwitch && entry->PageIndex() >= 0)
             pageSwitch->SelectItem(entry->PageIndex(), false);
-        if (powerSwitch) {
-            powerSwitch->SetVisible(entry->PowerIndex() >= 0);
-            if (entry->PowerIndex() >= 0)
-                powerSwitch->SelectItem(entry->PowerIndex(), false);
-        }
+        ShowPowerWidgetOf(*entry);
         entry->Select();
         selectedEntry_ = index;
     }
@@ -330,18 +326,54 @@ void CMainWnd::ShowEntry(int index, bool visible, bool select)
     for (CDeviceOptionUI* each : selectorEntries_)
         if (each->IsOwnVisible() && each->IsSynchronised())
             ++synchronised;
-    const bool none = CountPresent().second == 0;
+    const int present = CountPresent().second;
     UpdateNoDeviceLink();
-    if (none) {
+    if (present == 0) {
         if (pageSwitch)
             pageSwitch->SelectItem(0, false);
         if (powerSwitch)
             powerSwitch->SelectItem(0, false);
     }
-    if (synchronised < 2)
-        for (CDeviceOptionUI* each : selectorEntries_)
+    for (CDeviceOptionUI* each : selectorEntries_) {
+        if (synchronised < 2)
             each->SetSynchronised(false);
+        each->ShowSynchroSwitch(present >= 2);
+        each->ShowName(present < 2);
+    }
     UpdateSameModeAvailable();
+    UpdateSelectorButtons();
+}
+
+void CMainWnd::ShowPowerWidgetOf(CDeviceOptionUI& entry)
+{
+    auto* powerSwitch = dynamic_cast<ui::TabLayout*>(manager_.FindControl("device_power_switch"));
+    if (!powerSwitch)
+        return;
+    const int power = entry.PowerIndex();
+    const bool exists = power >= 0 && power < powerSwitch->GetCount();
+    powerSwitch->SetVisible(exists);
+    if (exists)
+        powerSwitch->SelectItem(power, false);
+}
+
+void CMainWnd::UpdateSelectorButtons()
+{
+    // The arrows are there while there is more than one device to go to,
+    // each usable while a device lies in its direction.
+    int before = 0;
+    int after = 0;
+    for (size_t i = 0; i < selectorEntries_.size(); ++i)
+        if (selectorEntries_[i]->IsOwnVisible() && static_cast<int>(i) != selectedEntry_)
+            ++(static_cast<int>(i) < selectedEntry_ ? before : after);
+    const bool shown = before + after > 0;
+    if (ui::Control* prev = manager_.FindControl("device_select_prev")) {
+        prev->SetVisible(shown);
+        prev->SetEnabled(before > 0);
+    }
+    if (ui::Control* next = manager_.FindControl("device_select_next")) {
+        next->SetVisible(shown);
+        next->SetEnabled(after > 0);
+    }
 }
 
 void CMainWnd::EntryOffline(int index)
@@ -357,6 +389,9 @@ void CMainWnd::EntryOffline(int index)
             if (static_cast<int>(i) != index && selectorEntries_[i]->IsOwnVisible())
                 other = static_cast<int>(i);
     }
+    // A device that comes back shows its power once it has read it again.
+    if (CMpDevicePowerUI* power = entry->PowerWidget())
+        power->ShowPowerLayout(false);
     ShowEntry(index, false, false);
     if (other >= 0)
         ShowEntry(other, true, true);
@@ -364,16 +399,13 @@ void CMainWnd::EntryOffline(int index)
 
 void CMainWnd::OnEntrySelected(CDeviceOptionUI* entry)
 {
-    if (!entry->IsSelected())
+    if (!entry || !entry->IsSelected())
         return;
     for (size_t i = 0; i < selectorEntries_.size(); ++i)
         if (selectorEntries_[i] == entry)
             selectedEntry_ = static_cast<int>(i);
-    if (auto* powerSwitch = dynamic_cast<ui::TabLayout*>(manager_.FindControl("device_power_switch"))) {
-        powerSwitch->SetVisible(entry->PowerIndex() >= 0);
-        if (entry->PowerIndex() >= 0)
-            powerSwitch->SelectItem(entry->PowerIndex(), false);
-    }
+    ShowPowerWidgetOf(*entry);
+    UpdateSelectorButtons();
 }
 
 void CMainWnd::SelectNeighbour(int direction)

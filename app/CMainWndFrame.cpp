@@ -7,6 +7,7 @@
 #include "app/skins/SkinSettings.h"
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
+#include "models/IndexedName.h"
 #include "ui/Control.h"
 #include "ui/ImageDescription.h"
 #include "ui/MenuWindow.h"
@@ -16,6 +17,7 @@
 #include "ui/WindowRegistry.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -174,6 +176,17 @@ void CMainWnd::OnClick(ui::Control* sender)
         SelectNeighbour(-1);
     else if (name == "device_select_next")
         SelectNeighbour(1);
+    else if (const std::optional<IndexedName> indexed = IndexedName::Split(name);
+             indexed && indexed->prefix == "windowdeviceset_")
+        OpenDesktopSettings(indexed->number);
+}
+
+void CMainWnd::OpenDesktopSettings(int index)
+{
+    // 0 the keyboard's settings, 1 the mouse's; for a device that is shown.
+    if (!CurrentDevice() || (index != 0 && index != 1))
+        return;
+    desktopSettings_.Open(index == 0 ? DesktopDeviceSettings::Page::Keyboard : DesktopDeviceSettings::Page::Mouse);
 }
 
 void CMainWnd::OnTrayCallback(ui::LParam mouseMessage)

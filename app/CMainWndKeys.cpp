@@ -164,6 +164,7 @@ bool CMainWnd::OnMacroClick(CKestrelUSBDevice* device, const std::string& name)
         case CMacroControlUI::RenameResult::Done:
             if (CKeySetControlUI* panel = device->KeySetPanel())
                 panel->RenameMacroName(index, page->GetMacroNames().at(static_cast<size_t>(index)));
+            device->RefreshKeyTooltips();
             device->WriteKeyLights(0);
             break;
         default:
@@ -214,6 +215,7 @@ void CMainWnd::ApplyKeyChange(CKestrelUSBDevice& device)
 
 void CMainWnd::MacroListChanged(CKestrelUSBDevice& device)
 {
+    device.RefreshKeyTooltips();
     if (CKeySetControlUI* panel = device.KeySetPanel()) {
         panel->SetMacroNames(device.MacroNames());
         // The macro the key plays shows again in the fresh macro combo.
@@ -241,7 +243,7 @@ void CMainWnd::DeleteSelectedMacro(CKestrelUSBDevice& device)
         device.StoreKeyAssignments(keys);
     MacroListChanged(device);
     if (changed)
-        ReportWriteResult(device.WriteMacros(device.GetMacroRecords()));
+        DownloadMacros(device);
 }
 
 void CMainWnd::ForgetMacroInOtherProfiles(CKestrelUSBDevice& device, int index)
@@ -272,42 +274,30 @@ void CMainWnd::SaveMacro(CKestrelUSBDevice& device)
 
 void CMainWnd::DownloadMacros(CKestrelUSBDevice& device)
 {
-    ReportWriteResult(device.WriteMacros(device.GetMacroRecords()));
+    WriteUsedMacros(device, [this](int result) { ReportWriteResult(result); });
 }
 
 void CMainWnd::SaveMacrosToDevice(CKestrelUSBDevice& device)
 {
-    const int result = device.WriteMacros(device.GetMacroRecords());
-    ReportWriteResult(result);
-    CKeySetControlUI* panel = device.KeySetPanel();
-    if (result == 0 || result == -1) {
-        device.WriteKeyLights(0);
-        device.SaveProfile();
-        if (panel) {
-            panel->ShowCurrent();
+    WriteUsedMacros(device, [this, &device](int result) {
+        ReportWriteResult(result);
+        CKeySetControlUI* panel = device.KeySetPanel();
+        if (result == 0 || result == -1) {
+            device.WriteKeyLights(0);
+            device.SaveProfile();
+            if (panel) {
+                panel->ShowCurrent();
+                panel->EnableButtons(false);
+            }
+            return;
+        }
+        // The macros do not fit: the key goes back to what it did before.
+        if (panel && panel->IsEditing()) {
+            panel->ShowDefault();
+            device.StoreKeyAssignment(panel->BuildAssignment());
             panel->EnableButtons(false);
         }
-        return;
-    }
-    // The macros do not fit: the key goes back to what it did before.
-    if (panel && panel->IsEditing()) {
-        panel->ShowDefault();
-        device.StoreKeyAssignment(panel->BuildAssignment());
-        panel->EnableButtons(false);
-    }
-}
-
-void CMainWnd::ReportWriteResult(int code)
-{
-    if (code == 0)
-        return;
-    if (code == -1) {
-        InformMessage("message_text_7");
-        return;
-    }
-    const std::string* text = ui::ResourceManager::Instance().Language().Find("message_text_16");
-    ShowMessage(GetHandle(), {}, MessageWithCode(text ? *text : std::string("message_text_16"), code), currentDpi_, 0,
-                CMsgWnd::kConfirmOnly);
+    });
 }
 
 void CMainWnd::OnInputHookSwitch(ui::WParam on)

@@ -11,6 +11,7 @@
 #include "ui/Progress.h"
 
 #include <algorithm>
+#include <optional>
 
 bool CMainWnd::OnMouseNotification(const ui::Notification& notification, const std::string& name)
 {
@@ -22,13 +23,14 @@ bool CMainWnd::OnMouseNotification(const ui::Notification& notification, const s
     const int n = indexed ? indexed->number : 0;
     const std::string& type = notification.type;
     if (type == "click") {
-        if (prefix == "DPI_color_option_") {
-            mouse->ChooseDpiColourStage(n);
-            return true;
-        }
-        if (prefix != "dpi_colour_swatch_" || mouse->DpiColourStage() < 0 || !notification.sender)
+        if (prefix != "DPI_color_option_")
             return false;
-        mouse->ChangeDpiColour(mouse->DpiColourStage(), notification.sender->GetBkColor() & 0xFFFFFFu);
+        // The stage stays marked while the palette chooses its colour, which
+        // the palette then stores and writes.
+        mouse->ChooseDpiColourStage(n);
+        PickDpiStageColor(n);
+        mouse->ChooseDpiColourStage(-1);
+        return true;
     } else if (type == "selectchanged") {
         if (prefix == "DPI_enable_check_") {
             mouse->ChangeDpiStageEnabled(n);
@@ -56,6 +58,14 @@ bool CMainWnd::OnMouseNotification(const ui::Notification& notification, const s
             mouse->ChangeSystemSettings();
         else
             return false;
+    } else if (type == "movevaluechanged") {
+        // While a stage's slider is dragged its field follows; the mouse gets
+        // the value when the slider is let go.
+        if (prefix != "DPI_slider_")
+            return false;
+        if (ui::Control* edit = manager_.FindSubControlByName(mouse, "DPI_edit_" + std::to_string(n)))
+            edit->SetText(std::to_string(mouse->DpiFromSteps(mouse->GetDpiSliderValue(n))));
+        return true;
     } else if (type == "killfocus") {
         if (prefix != "DPI_edit_")
             return false;
@@ -79,12 +89,44 @@ void CMainWnd::WriteProfileDownloads(CKestrelUSBDevice& device, const char* what
     if (!mouse) {
         const int result = device.WriteMacros(device.GetMacroRecords());
         Trace("main window: profile %s %s, macros written with result %d", device.ProfileName().c_str(), what, result);
+        ReportWriteResult(result);
         device.WriteKeyLights(0);
         return;
     }
+    // A mouse that is not connected reads its profile when it connects.
+    if (!mouse->Driver().IsCommandOpen()) {
+        Trace("main window: profile %s %s while the mouse is not connected", device.ProfileName().c_str(), what);
+        return;
+    }
     Trace("main window: profile %s %s, its macros and keys follow", device.ProfileName().c_str(), what);
-    writes_.Add(mouse->DownloadSteps(), "the mouse's download");
-    SetTimer(kTimerDeviceWrite, 0);
+    WriteUsedMacros(*mouse, [this](int result) { ReportWriteResult(result); });
+    QueueDeviceWrite({[mouse] { return mouse->WriteKeyLights(0); }}, "the mouse's key table");
+}
+
+void CMainWnd::WriteUsedMacros(CKestrelUSBDevice& device, std::function<void(int)> then)
+{
+    auto* mouse = dynamic_cast<CKestrelMouseDevice*>(&device);
+    if (!mouse) {
+        then(device.WriteMacros(device.GetMacroRecords()));
+        return;
+    }
+    // Too many events, or no mouse to read: answered before anything is sent.
+    int prepared = 0;
+    std::vector<DeviceWriteQueue::Step> steps = mouse->MacroSteps(mouse->GetMacroRecords(), prepared);
+    if (prepared != 0) {
+        then(prepared);
+        return;
+    }
+    QueueDeviceWrite(std::move(steps), "the mouse's macros",
+                     [then = std::move(then)](int result) { then(CKestrelMouseDevice::DownloadResult(result)); });
+}
+
+void CMainWnd::QueueDeviceWrite(std::vector<DeviceWriteQueue::Step> steps, std::string what,
+                                DeviceWriteQueue::Finished done)
+{
+    writes_.Add(std::move(steps), std::move(what), std::move(done));
+    if (!writes_.Empty())
+        SetTimer(kTimerDeviceWrite, 0);
 }
 
 void CMainWnd::RunDeviceWriteStep()

@@ -7,14 +7,15 @@
 #include "models/CKestrelUSBDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/Option.h"
+#include "ui/ResourceManager.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
 
-// The profile list's buttons, its combo and the operation tabs of the
-// current device's page set.
+// The profile list's buttons, its combo, the operation tabs of the current
+// device's page set and the page's button that takes the profile again.
 
 namespace {
 
@@ -42,6 +43,24 @@ void CMainWnd::InformMessage(const char* textId)
     ShowMessage(GetHandle(), {}, textId, currentDpi_, 1, CMsgWnd::kConfirmOnly);
 }
 
+void CMainWnd::ReportWriteResult(int code)
+{
+    if (code == 0)
+        return;
+    if (code == -1) {
+        InformMessage("message_text_7");
+        return;
+    }
+    // The translated text comes back through the hidden "str_test" label,
+    // so it is the one the interface shows in the current language.
+    std::string text = ui::ResourceManager::Instance().Translate("message_text_16");
+    if (ui::Control* probe = manager_.FindControl("str_test")) {
+        probe->SetText("message_text_16");
+        text = probe->GetText();
+    }
+    ShowMessage(GetHandle(), {}, MessageWithCode(text, code), currentDpi_, 0, CMsgWnd::kConfirmOnly);
+}
+
 bool CMainWnd::OnProfileClick(const std::string& name)
 {
     enum class Command { Add, Delete, Copy, Import, Export, Reset, Rename, Menu };
@@ -54,6 +73,17 @@ bool CMainWnd::OnProfileClick(const std::string& name)
         {"device_reset_btn", Command::Reset},
         {"device_profile_edit_save_btn", Command::Rename},
     }};
+    if (SameName(name, "default_btn")) {
+        // The device takes its current profile's settings again; nothing
+        // changes when the question is refused or no device is shown.
+        CKestrelUSBDevice* device = CurrentDevice();
+        if (device && ConfirmMessage("message_text_22")) {
+            device->ReloadProfile();
+            device->WriteKeyLights(0);
+            device->WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
+        }
+        return true;
+    }
     std::optional<Command> command;
     if (name == "profile_fun_spread_btn")
         command = Command::Menu;

@@ -1,6 +1,7 @@
 #include "base/JsonFile.h"
 
 #include "base/RegularFile.h"
+#include "base/UniqueFd.h"
 
 #include <atomic>
 #include <cerrno>
@@ -13,23 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 bool WriteWhole(int fd, const std::string& text)
 {
@@ -107,12 +91,12 @@ bool WriteJsonFile(const Json::Value& value, const std::string& path)
 bool WriteFileAtomically(const std::string& path, const std::string& text)
 {
     const std::string temporary = TemporaryNameFor(path);
-    FileDescriptor file(
+    UniqueFd file(
         open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (file.get() < 0)
+    if (file.Get() < 0)
         return false;
-    bool written = WriteWhole(file.get(), text) && fsync(file.get()) == 0;
-    written = close(file.release()) == 0 && written;
+    bool written = WriteWhole(file.Get(), text) && fsync(file.Get()) == 0;
+    written = close(file.Release()) == 0 && written;
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;

@@ -1,37 +1,19 @@
 #include "base/RegularFile.h"
 
+#include "base/UniqueFd.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-class ReadDescriptor {
-public:
-    explicit ReadDescriptor(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-    ~ReadDescriptor()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    ReadDescriptor(const ReadDescriptor&) = delete;
-    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    const int fd_;
-};
-
-} // namespace
-
 bool ReadRegularFile(const std::string& path, std::string& bytes, size_t limit)
 {
     bytes.clear();
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
     // writer. It changes nothing for a regular file.
-    const ReadDescriptor file(path);
+    const UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info{};
     if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;

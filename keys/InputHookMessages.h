@@ -41,6 +41,9 @@ constexpr std::array<ModeRow, 9> kModes{{
 }};
 
 constexpr int kKeyCaptureMode = 1;
+// The modes that record a macro: append, insert before, insert after and
+// re-record an event.
+constexpr bool IsRecordingMode(int mode) { return mode == 4 || mode == 8 || mode == 16 || mode == 32; }
 
 // The name of message `number` (1 to 20); empty outside.
 constexpr std::string_view Name(int number)

@@ -1,21 +1,12 @@
 #include "lighting/ColourString.h"
 
+#include "base/HexDigit.h"
+
 #include <cstdio>
 
 namespace ColourString {
 
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool IsSpace(char c)
 {
@@ -33,11 +24,11 @@ uint32_t Parse(std::string_view text)
         ++at;
     // "0x" counts as a prefix only when a digit follows; else the 0 is the number.
     if (at + 2 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X') &&
-        HexDigit(text[at + 2]) >= 0)
+        HexDigitValue(text[at + 2]) >= 0)
         at += 2;
     uint64_t value = 0;
     for (; at < text.size(); ++at) {
-        const int digit = HexDigit(text[at]);
+        const int digit = HexDigitValue(text[at]);
         if (digit < 0)
             break;
         value = value * 16 + static_cast<uint64_t>(digit);

@@ -5,6 +5,7 @@
 #include "lighting/CLightControlUI.h"
 #include "lighting/LightPresetDocument.h"
 #include "lighting/LightRecordLimits.h"
+#include "models/PowerStatusDisplay.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "profiles/PlainFileName.h"
 #include "ui/PaintManager.h"
@@ -367,6 +368,12 @@ void CKestrelUSBDevice::OnTimer1003() {}
 void CKestrelUSBDevice::OnTimer1004() {}
 void CKestrelUSBDevice::ReadPowerStatus() {}
 
+void CKestrelUSBDevice::PublishPowerStatus(const uint8_t* record, size_t length)
+{
+    if (auto* display = dynamic_cast<PowerStatusDisplay*>(powerWidget_))
+        display->SetPower(record, length);
+}
+
 int CKestrelUSBDevice::IsLinkUp()
 {
     return 1;
@@ -386,6 +393,7 @@ void CKestrelUSBDevice::ShowSettings()
     LoadPresetDocuments();
     ShowLightPage();
     ShowSelectedKey();
+    RefreshKeyTooltips();
 }
 
 void CKestrelUSBDevice::ReloadProfile() {}

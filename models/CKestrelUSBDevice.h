@@ -225,6 +225,9 @@ public:
     virtual void OnTimer1003();
     virtual void OnTimer1004();
     virtual void ReadPowerStatus();
+    // Hands a power status record that was read to the page set's power
+    // widget, if the page has one.
+    void PublishPowerStatus(const uint8_t* record, size_t length);
     virtual int IsLinkUp();
     virtual int LoadProfile();
     virtual void ShowSettings();
@@ -269,6 +272,11 @@ public:
     // new language; the base lays the page out and repaints it, which
     // re-reads every text its layout translates.
     virtual void ReloadTexts();
+    // The tooltips that tell what each key does, computed again from the key
+    // assignments and the macro names (a page without key tooltips has
+    // nothing to do). Runs after the settings are shown, after macro keys
+    // were checked and after an assignment was stored.
+    virtual void RefreshKeyTooltips() {}
 
 protected:
     CKestrelUSBDevice(ConstructionKey key, std::unique_ptr<CBasicProfiledata> profile);

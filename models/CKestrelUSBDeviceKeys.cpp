@@ -79,6 +79,7 @@ int CKestrelUSBDevice::StoreKeyAssignments(const std::vector<KeyAssignmentEntry>
     keyAssignments_ = assignments;
     profile_->SetKeyList(keyAssignments_);
     SaveProfile();
+    RefreshKeyTooltips();
     return WriteKeyLights(0);
 }
 
@@ -92,10 +93,11 @@ void CKestrelUSBDevice::ValidateMacroKeys()
             key.current = key.standard;
             reset = true;
         }
-    if (!reset)
-        return;
-    keyAssignments_ = assignments;
-    profile_->SetKeyList(keyAssignments_);
-    SaveProfile();
-    ShowSelectedKey();
+    if (reset) {
+        keyAssignments_ = assignments;
+        profile_->SetKeyList(keyAssignments_);
+        SaveProfile();
+        ShowSelectedKey();
+    }
+    RefreshKeyTooltips();
 }

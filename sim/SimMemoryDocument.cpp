@@ -1,5 +1,6 @@
 #include "sim/SimMemoryDocument.h"
 
+#include "base/HexDigit.h"
 #include "base/JsonRead.h"
 
 #include <optional>
@@ -19,25 +20,14 @@ std::string Hex(const std::vector<uint8_t>& bytes)
     return text;
 }
 
-int Digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<std::vector<uint8_t>> Bytes(const std::string& hex)
 {
     if (hex.size() % 2 != 0)
         return std::nullopt;
     std::vector<uint8_t> bytes(hex.size() / 2);
     for (size_t i = 0; i < bytes.size(); ++i) {
-        const int high = Digit(hex[2 * i]);
-        const int low = Digit(hex[2 * i + 1]);
+        const int high = HexDigitValue(hex[2 * i]);
+        const int low = HexDigitValue(hex[2 * i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[i] = static_cast<uint8_t>(high << 4 | low);

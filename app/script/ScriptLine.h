@@ -84,6 +84,9 @@ struct ScriptLine {
     // text / expect-text / wait-for text / wait-text: the text; screenshot and
     // file: the path; answer: the answer word; menu: the item's name.
     std::string text;
+    // answer: the text the message box must show, or the id of that text in
+    // the language file (empty: any text).
+    std::string boxText;
     bool cancel = false; // file cancel
     ScriptKeyStroke key;
     ScriptHookInput hook;

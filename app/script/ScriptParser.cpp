@@ -36,7 +36,7 @@ constexpr std::array<CommandForm, 27> kForms = {{
     {"item", ScriptCommand::Item, ScriptCondition::Visible, "item NAME INDEX"},
     {"key", ScriptCommand::Key, ScriptCondition::Visible, "key NAME KEYNAME"},
     {"menu", ScriptCommand::Menu, ScriptCondition::Visible, "menu ITEM"},
-    {"answer", ScriptCommand::Answer, ScriptCondition::Visible, "answer yes|no|ok|cancel"},
+    {"answer", ScriptCommand::Answer, ScriptCondition::Visible, "answer yes|no|ok|cancel [TEXT]"},
     {"file", ScriptCommand::File, ScriptCondition::Visible, "file PATH|cancel"},
     {"expect-visible", ScriptCommand::Expect, ScriptCondition::Visible, "expect-visible NAME"},
     {"expect-hidden", ScriptCommand::Expect, ScriptCondition::Hidden, "expect-hidden NAME"},
@@ -282,10 +282,15 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
         line.text = args[0].text;
         return true;
     case ScriptCommand::Answer: {
-        if (args.size() != 1 || args[0].quoted)
+        if (args.empty() || args.size() > 2 || args[0].quoted)
             return false;
         const std::string& word = args[0].text;
         line.text = word;
+        if (args.size() == 2) {
+            if (args[1].text.empty())
+                return false;
+            line.boxText = args[1].text;
+        }
         return word == "yes" || word == "no" || word == "ok" || word == "cancel";
     }
     case ScriptCommand::File:

@@ -5,6 +5,7 @@
 #include "ui/Option.h"
 #include "ui/PaintManager.h"
 #include "ui/Platform.h"
+#include "ui/ResourceManager.h"
 #include "ui/WindowImplBase.h"
 #include "ui/WindowRegistry.h"
 
@@ -309,9 +310,15 @@ ui::DialogAnswerer::BoxAnswer ScriptPlayer::AnswerMessageBox(std::string_view te
         Fail(current_, "a message box appeared without a prepared answer: \"" + std::string(text) + "\"");
         return BoxAnswer::Cancel;
     }
-    const BoxAnswer answer = boxAnswers_.front().answer;
+    const Prepared<BoxAnswer> prepared = boxAnswers_.front();
     boxAnswers_.pop_front();
-    return answer;
+    const std::string& expected = prepared.line->boxText;
+    if (!expected.empty() && text != expected && text != ui::ResourceManager::Instance().Translate(expected)) {
+        // Another question than the script meant: it is not answered.
+        Fail(prepared.line, "the message box said \"" + std::string(text) + "\"");
+        return BoxAnswer::Cancel;
+    }
+    return prepared.answer;
 }
 
 ui::FileDialogResult ScriptPlayer::AnswerFileDialog(bool save)

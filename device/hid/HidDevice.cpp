@@ -1,5 +1,6 @@
 #include "device/hid/HidDevice.h"
 
+#include "base/HexDigit.h"
 #include "device/hid/HidBackendRegistry.h"
 
 #include <cctype>
@@ -147,12 +148,7 @@ uint16_t HidDevice::ParseHexField(std::string_view path, std::string_view key)
             continue;
         uint32_t value = 0;
         for (size_t i = at + key.size(); i < path.size(); ++i) {
-            const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
-            int digit = -1;
-            if (c >= '0' && c <= '9')
-                digit = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                digit = c - 'a' + 10;
+            const int digit = HexDigitValue(path[i]);
             if (digit < 0)
                 break;
             value = ((value << 4) | static_cast<uint32_t>(digit)) & 0xFFFF;

@@ -53,6 +53,12 @@ void CKestrelMouseDevice::ConnectDevice()
     LoadProfile();
     ShowSettings();
     StartLightThread();
+    // The recoil patterns saved while the mouse could not be reached.
+    if (shootDownloadPending_) {
+        const int result = WriteShootPatterns();
+        Trace("mouse: the recoil patterns kept for this connection are written with result %d", result);
+        shootDownloadPending_ = result != 0;
+    }
 }
 
 int CKestrelMouseDevice::ReadInfoAndKeys()
@@ -211,6 +217,7 @@ void CKestrelMouseDevice::ReadPowerStatus()
     status[0] = static_cast<uint8_t>(InRange(status[0], 0, 100, "battery level"));
     status[3] = driver.ViaReceiver() ? 1 : 0;
     powerStatus_ = status;
+    PublishPowerStatus(status.data(), status.size());
     ui::SendMessage(MainWindow(), ui::Msg::PowerStatusRead, status[4], 0);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CMouseProfiledata;
+class CShootControlUI;
 class LedPreviewControl;
 
 // The mouse (kinds 2 on its cable and 6 through its wireless receiver): its
@@ -63,6 +64,7 @@ public:
     int WriteMacros(const std::vector<int>& usedMacros) override;
     int WriteProfileRecord(int profile, int firstByte, int flag, int width, int height) override;
     void SendLightFrame() override;
+    void ReloadTexts() override;
     void OnDeviceNotification(uint16_t code, bool viaReceiver) override;
 
     // The two halves of ConnectDevice and ReadDeviceSettings.
@@ -78,7 +80,26 @@ public:
     // step answers a protocol result; a step that fails ends the run.
     using Step = std::function<int()>;
     std::vector<Step> DownloadSteps();
+    // The macro image's steps alone; `prepared` is what WriteMacros would
+    // answer before sending anything (0, the events too many plus one, or
+    // -1), and there are steps only when it is 0 and a macro is used.
+    std::vector<Step> MacroSteps(const std::vector<int>& usedMacros, int& prepared);
     std::vector<Step> ShootPatternSteps();
+    // A download's answer as WriteMacros gives it, from the protocol result
+    // of its steps: 0 written, -1 no answer, else the device's failure.
+    static int DownloadResult(int protocolResult);
+
+    // The recoil page ("ShootControlItem"); nullptr when the page has none.
+    CShootControlUI* ShootPage() const { return shootPage_; }
+    // A recoil download that did not reach the mouse is made when it next
+    // connects.
+    void SetShootDownloadPending(bool pending) { shootDownloadPending_ = pending; }
+    bool ShootDownloadPending() const { return shootDownloadPending_; }
+
+    // What each button does, in its tooltip and in "device_setkeyinfo_list",
+    // and the light mode in the logo's tooltip.
+    void RefreshKeyTooltips() override;
+    void SetKeyTooltip(int index, const std::string& functionText);
 
     // DPI stages.
     void SelectDpiStage(int stage);
@@ -92,10 +113,8 @@ public:
     int GetDpiEditValue(int stage) const;
     uint32_t GetDpiColour(int stage) const override;
     void SetDpiColour(int stage, uint32_t colour);
-    // The stage whose colour the swatches below the stages set (-1: none,
-    // the swatches hidden).
+    // Marks the stage whose colour the palette is choosing (-1: none).
     void ChooseDpiColourStage(int stage);
-    int DpiColourStage() const { return colourStage_; }
     // The DPI the page shows for a value in steps, and back.
     int DpiFromSteps(int steps) const;
     int StepsFromText(std::string_view text) const;
@@ -170,8 +189,15 @@ private:
     MouseSystemRecord system_;
     std::array<uint8_t, kStatusLength> powerStatus_{};
 
+    void BindShootPage();
+    void RefreshLogoTooltip();
+    // Row `index` of "device_setkeyinfo_list", appended (hidden and
+    // disabled) while the list is shorter.
+    ui::Control* KeyInfoRow(int index);
+
     MousePageControls controls_;
-    int colourStage_ = -1;
+    CShootControlUI* shootPage_ = nullptr;
+    bool shootDownloadPending_ = false;
     std::vector<LedPreviewControl*> secondPreview_;
     ui::Control* secondPreviewContainer_ = nullptr;
 

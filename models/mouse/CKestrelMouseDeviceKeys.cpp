@@ -4,6 +4,7 @@
 #include "base/Trace.h"
 #include "keys/KeyAssignmentTypes.h"
 #include "keys/MacroListDocument.h"
+#include "keys/ShootPatternFiles.h"
 #include "models/mouse/DownloadImage.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kShootPatterns = 4;
 constexpr size_t kMaxImageLength = 0xFFFF;
 constexpr int kDownloadFailed = -1;
 
@@ -146,13 +146,10 @@ int CKestrelMouseDevice::MacroImage(const std::vector<int>& usedMacros, std::vec
 
 std::vector<uint8_t> CKestrelMouseDevice::ShootImage() const
 {
-    std::vector<DownloadImage::Entry> entries;
-    for (int pattern = 0; pattern < kShootPatterns; ++pattern)
-        entries.push_back(
-            DownloadImage::ReadEventsFile(UserFolder() + "ShootData_" + std::to_string(pattern) + ".Shoot"));
-    if (DownloadImage::Length(entries) > kMaxImageLength)
-        return {};
-    return DownloadImage::Build(entries);
+    // At most 180 events a slot: an imported file cannot overflow the
+    // recoil memory or wrap the image's lengths.
+    std::vector<uint8_t> image = BuildShootImage(UserFolder());
+    return image.size() > kMaxImageLength ? std::vector<uint8_t>{} : image;
 }
 
 int CKestrelMouseDevice::WriteMacros(const std::vector<int>& usedMacros)
@@ -170,7 +167,14 @@ int CKestrelMouseDevice::WriteMacros(const std::vector<int>& usedMacros)
         result = channel.WriteMacroMemory(image.data(), image.size());
     if (result == kResultOk)
         result = channel.EndTransfer();
-    return result == kResultOk ? 0 : (result == kResultNoReply ? kDownloadFailed : result);
+    return DownloadResult(result);
+}
+
+int CKestrelMouseDevice::DownloadResult(int protocolResult)
+{
+    if (protocolResult == kResultOk)
+        return 0;
+    return protocolResult == kResultNoReply ? kDownloadFailed : protocolResult;
 }
 
 int CKestrelMouseDevice::WriteShootPatterns()
@@ -193,7 +197,7 @@ int CKestrelMouseDevice::WriteShootPatterns()
         result = channel.WriteShootMemory(image.data(), image.size());
     if (result == kResultOk)
         result = channel.EndTransfer();
-    return result == kResultOk ? 0 : (result == kResultNoReply ? kDownloadFailed : result);
+    return DownloadResult(result);
 }
 
 // Downloads in steps.
@@ -235,15 +239,23 @@ void AppendImageSteps(std::vector<CKestrelMouseDevice::Step>& steps, CKestrelMou
 
 std::vector<CKestrelMouseDevice::Step> CKestrelMouseDevice::DownloadSteps()
 {
+    int prepared = 0;
+    std::vector<Step> steps = MacroSteps(GetMacroRecords(), prepared);
+    if (prepared != 0)
+        Trace("mouse: the macros are not written (%d)", prepared);
+    steps.push_back([this] { return WriteKeyLights(0); });
+    return steps;
+}
+
+std::vector<CKestrelMouseDevice::Step> CKestrelMouseDevice::MacroSteps(const std::vector<int>& usedMacros,
+                                                                      int& prepared)
+{
     std::vector<Step> steps;
     auto image = std::make_shared<std::vector<uint8_t>>();
-    const int prepared = MacroImage(GetMacroRecords(), *image);
+    prepared = MacroImage(usedMacros, *image);
     if (prepared == 0 && !image->empty())
         AppendImageSteps(steps, *this, image, Driver().CommandChannel().ChunkSize(),
                          static_cast<WritePart>(&DeviceProtocol::WriteMacroMemory));
-    else if (prepared != 0)
-        Trace("mouse: the macros are not written (%d)", prepared);
-    steps.push_back([this] { return WriteKeyLights(0); });
     return steps;
 }
 

@@ -60,6 +60,7 @@ int CKestrelMouseDevice::ApplyLightSettings()
     const int result = CKestrelUSBDevice::ApplyLightSettings();
     if (Driver().LightState().mode != before)
         ResetMouseEffects();
+    RefreshLogoTooltip();
     return result;
 }
 

@@ -2,6 +2,8 @@
 // the settings tabs, and the user's changes on them.
 #include "models/mouse/CKestrelMouseDevice.h"
 
+#include "base/AppFolders.h"
+#include "keys/CShootControlUI.h"
 #include "models/KeyMarkControl.h"
 #include "models/LedPreviewControl.h"
 #include "models/mouse/MouseDpi.h"
@@ -53,7 +55,21 @@ void CKestrelMouseDevice::BindPageControls()
             return false;
         });
     }
+    BindShootPage();
     ShowSettingsTab(0);
+}
+
+void CKestrelMouseDevice::BindShootPage()
+{
+    shootPage_ = dynamic_cast<CShootControlUI*>(
+        FindIf([](ui::Control* control) { return control->GetName() == "ShootControlItem"; }));
+    if (!shootPage_)
+        return;
+    shootPage_->SetUserFolder(UserFolder());
+    shootPage_->SetDefaultFolder(DefaultDataFolder());
+    shootPage_->InitPage();
+    shootPage_->SelectGun(0);
+    shootPage_->SelectBullet(0);
 }
 
 void CKestrelMouseDevice::SelectKey(int index)
@@ -183,9 +199,9 @@ void CKestrelMouseDevice::SetDpiColour(int stage, uint32_t colour)
 
 void CKestrelMouseDevice::ChooseDpiColourStage(int stage)
 {
-    colourStage_ = ValidStage(stage) ? stage : -1;
-    if (controls_.colourChoice)
-        controls_.colourChoice->SetVisible(colourStage_ >= 0);
+    for (int i = 0; i < MouseSettingsRecord::kStages; ++i)
+        if (auto* option = dynamic_cast<ui::Option*>(controls_.stages[static_cast<size_t>(i)].colour))
+            option->Selected(i == stage, false);
 }
 
 // Report rate and system settings.

@@ -33,7 +33,6 @@ void MousePageControls::Find(ui::Control* page)
     }
     for (int i = 0; i < kReportRates; ++i)
         reportRates[static_cast<size_t>(i)] = FindNamed<ui::Option>(page, "polling_rate_option_" + std::to_string(i));
-    colourChoice = FindNamed<ui::Control>(page, "dpi_colour_layout");
     pointerSpeed = FindNamed<ui::Slider>(page, "pointer_speed_slider");
     pointerPrecision = FindNamed<ui::CheckBox>(page, "pointer_precision_check");
     scrollPage = FindNamed<ui::CheckBox>(page, "scrolls_page_check");

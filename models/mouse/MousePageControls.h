@@ -30,7 +30,6 @@ struct MousePageControls {
 
     std::array<Stage, kStages> stages{};
     std::array<ui::Option*, kReportRates> reportRates{}; // "polling_rate_option_" + i
-    ui::Control* colourChoice = nullptr;                  // "dpi_colour_layout", the stage colour's swatches
     ui::Slider* pointerSpeed = nullptr;                   // "pointer_speed_slider"
     ui::CheckBox* pointerPrecision = nullptr;             // "pointer_precision_check"
     ui::CheckBox* scrollPage = nullptr;                   // "scrolls_page_check"

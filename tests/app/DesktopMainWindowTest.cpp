@@ -12,10 +12,11 @@
 #include "tests/support/PrivateBus.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui_qt/QtOnXvfb.h"
 #include "tests/ui_qt/WindowManagerSession.h"
 #include "tests/ui_qt/XvfbSession.h"
-#include "ui/Control.h"
 #include "ui/Container.h"
+#include "ui/Control.h"
 #include "ui/ResourceManager.h"
 #include "ui/qt/QtPlatform.h"
 #include "ui/qt/QtWindowHost.h"
@@ -34,17 +35,7 @@
 
 namespace {
 
-bool Pump(const std::function<bool()>& done, int ms = 300000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using uiqt::PumpQtUntil;
 
 using Layout = std::map<std::string, ui::Rect>;
 
@@ -75,7 +66,7 @@ protected:
         window->CenterWindow();
         // The first scan shows the window with both entries; the working
         // size and DPI follow 100 ms after the first paint.
-        ASSERT_TRUE(Pump([&] {
+        ASSERT_TRUE(PumpQtUntil([&] {
             int shown = 0;
             for (CDeviceOptionUI* entry : window->SelectorEntries())
                 shown += entry->IsOwnVisible() ? 1 : 0;
@@ -111,7 +102,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (std::chrono::steady_clock::now() < deadline) {
             RequestWidth(width, height);
-            if (Pump([&] { return HasWidth(width); }, 2000))
+            if (PumpQtUntil([&] { return HasWidth(width); }, 2000))
                 return true;
         }
         return false;
@@ -132,7 +123,9 @@ protected:
                 const std::string prefix = "entry" + std::to_string(n++);
                 layout[prefix] = entry->GetPos();
                 layout[prefix + ".icon"] = pm.FindSubControlByName(entry, "device_select")->GetPos();
-                layout[prefix + ".name"] = pm.FindSubControlByName(entry, "device_select_name")->GetPos();
+                // With two or more devices the entries are icons alone.
+                if (ui::Control* name = pm.FindSubControlByName(entry, "device_select_name"); name->IsVisible())
+                    layout[prefix + ".name"] = name->GetPos();
             }
         return layout;
     }
@@ -205,7 +198,7 @@ TEST_F(DesktopMainWindow, MinimumSizeFollowsTheDpi)
     EXPECT_EQ(Widget().minimumSize(), QSize(1500, 960));
     ASSERT_TRUE(ResizeTo(1800, 960));
     RequestWidth(1000, 640);
-    ASSERT_TRUE(Pump([&] { return Widget().width() != 1800; }));
+    ASSERT_TRUE(PumpQtUntil([&] { return Widget().width() != 1800; }));
     EXPECT_EQ(Widget().width(), 1500);
     ExpectWhole(TitleBar(), 1500);
 }

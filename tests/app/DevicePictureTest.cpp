@@ -8,15 +8,7 @@
 
 namespace {
 
-// The first bytes of a PNG file, which is all the headless host reads.
-std::string PngHeader(int width, int height)
-{
-    std::string bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
-    for (int value : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes += static_cast<char>((value >> shift) & 0xFF);
-    return bytes + std::string("\x08\x06\0\0\0", 5);
-}
+using uitest::PngHeader;
 
 // A device picture: a select panel with five key buttons side by side.
 class DevicePicture : public ::testing::Test {

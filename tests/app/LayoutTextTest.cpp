@@ -154,6 +154,9 @@ std::vector<std::string> ProgramTextsOf(const ui::Control& control)
     ui::ResourceManager& resources = ui::ResourceManager::Instance();
     if (name == "control_light_status")
         return {resources.Translate("控制灯光"), resources.Translate("不控制灯光")};
+    // The power widget's widest level.
+    if (name == "device_power_value")
+        return {"100%"};
     if (name == "software_ver_label")
         return {resources.Translate("software_rev_text") + "V0102"};
     if (name == "MessageText") {

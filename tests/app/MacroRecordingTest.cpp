@@ -1,10 +1,11 @@
 #include "base/JsonFile.h"
 #include "keys/CMacroControlUI.h"
 #include "keys/InputHookMessages.h"
+#include "keys/KeyAssignmentTypes.h"
 #include "profiles/CDeviceProfileUI.h"
+#include "sim/SimFirmware.h"
 #include "tests/app/MainWindowFixture.h"
 #include "ui/DialogAnswerer.h"
-#include "ui/List.h"
 #include "ui/MenuWindow.h"
 #include "ui/Option.h"
 
@@ -16,6 +17,8 @@ using namespace apptest;
 
 constexpr uint32_t kLinuxA = 30;
 constexpr int kMacroSection = 3;
+constexpr uint8_t kWriteMacroMemory = 0x15;
+constexpr int kForwardButton = 3;
 
 class RefusingHook : public InputHookBackend {
 public:
@@ -38,7 +41,7 @@ public:
 };
 
 // The mouse's macro page in the main window with one macro "m1" of no
-// events, recorded from keys and buttons given to the window (the hook's
+// events, played by the forward button, recorded from keys and buttons given to the window (the hook's
 // backend when the display shows no other input).
 class MacroRecording : public MainWindowFixture {
 protected:
@@ -50,9 +53,18 @@ protected:
         list["MacroInfo"][0]["Guid"] = "g1";
         WriteJsonFile(list, Folder() + "macro.config");
         OpenWithConnectedMouse();
+        // The mouse keeps only the macros its buttons play: "m1" is the
+        // forward button's.
+        Mouse()->SelectKey(kForwardButton);
+        KeyAssignmentEntry forward = Mouse()->KeyAssignments().at(kForwardButton);
+        forward.current = {kForwardButton, AssignmentType::kMacro, 0, 0, 0};
+        Mouse()->StoreKeyAssignment(forward);
+        ASSERT_EQ(Mouse()->GetMacroRecords(), std::vector<int>{0});
         Mouse()->ShowPage(kMacroSection);
         ASSERT_NE(Page(), nullptr);
-        ASSERT_TRUE(static_cast<ui::List*>(Control("macro_name_list"))->SelectItem(0));
+        // The list was filled while the page was hidden: its first macro is
+        // chosen all the same, so Record works without picking one.
+        ASSERT_EQ(Page()->GetSelectedMacro(), 0);
         Loop().RunPending();
     }
     std::string Folder() const { return home / "data/Veltrane Software/mouse/"; }
@@ -90,6 +102,16 @@ protected:
         return !Mouse()->ProfileList()->IsEnabled();
     }
     Json::Value StoredEvents() { return ReadJsonFile(Folder() + "g1.mac")["Events"]; }
+    // The macro memory packets the mouse has been sent, once the queued
+    // downloads have run.
+    size_t MacroPackets()
+    {
+        Loop().AdvanceBy(1000);
+        size_t packets = 0;
+        for (const SimCommandRecord& command : devices.Firmware("mouse")->Commands())
+            packets += command.command == kWriteMacroMemory;
+        return packets;
+    }
 
     Answers answers;
 };
@@ -111,7 +133,7 @@ TEST_F(MacroRecording, RecordsUntilStopThenSavesAndWrites)
     Button(3, true, {5, 5});
     Button(3, false, {5, 5});
     const ui::Point stop = CentreOf("macro_btn_stopredio");
-    const int writes = Mouse()->macroWrites;
+    const size_t writes = MacroPackets();
     Button(1, true, stop);
     Button(1, false, stop);
     Click("macro_btn_stopredio");
@@ -124,7 +146,7 @@ TEST_F(MacroRecording, RecordsUntilStopThenSavesAndWrites)
     EXPECT_EQ(events[1]["Delay"].asString(), "40");
     EXPECT_EQ(events[2]["Type"].asInt(), 1);
     EXPECT_EQ(events[3]["Action"].asString(), "up");
-    EXPECT_EQ(Mouse()->macroWrites, writes + 1);
+    EXPECT_GT(MacroPackets(), writes);
 }
 
 // Each way out ends the recording and the hook, and unlocks the selector.
@@ -226,18 +248,18 @@ TEST_F(MacroRecording, EditsAreSavedAndWritten)
     const char* clicks[] = {"macro_inset_moveleftkey_btn", "macro_inset_moveupkey_btn", "macro_btn_up",
                             "macro_btn_downbottom", "macro_btn_delete", "macro_btn_save", "macro_btn_deleteall"};
     for (const char* name : clicks) {
-        const int writes = Mouse()->macroWrites;
+        const size_t writes = MacroPackets();
         Click(name);
-        EXPECT_EQ(Mouse()->macroWrites, writes + 1) << name;
+        EXPECT_GT(MacroPackets(), writes) << name;
         EXPECT_EQ(static_cast<int>(StoredEvents().size()), Page()->GetEventCount()) << name;
     }
     // The action menu's inserted clicks too.
-    const int writes = Mouse()->macroWrites;
+    const size_t writes = MacroPackets();
     ui::MenuCommandRecord item{"left_click", "", ""};
     ui::SendMessage(window->GetHandle(), ui::Msg::MenuCommand, reinterpret_cast<ui::WParam>(&item), 0);
     EXPECT_EQ(Page()->GetEventCount(), 2);
     EXPECT_EQ(StoredEvents().size(), 2u);
-    EXPECT_EQ(Mouse()->macroWrites, writes + 1);
+    EXPECT_GT(MacroPackets(), writes);
     // A record item of the menu starts recording in its mode.
     ui::MenuCommandRecord record{"redio_later_ignore_time", "", ""};
     ui::SendMessage(window->GetHandle(), ui::Msg::MenuCommand, reinterpret_cast<ui::WParam>(&record), 0);

@@ -65,7 +65,6 @@ struct DeviceCounters {
     int profileRecords = 0;
     int profileLoads = 0;
     int textReloads = 0;
-    int macroWrites = 0;
     std::pair<int, int> recordScreen;
 };
 
@@ -114,11 +113,6 @@ public:
     {
         ++this->textReloads;
         Device::ReloadTexts();
-    }
-    int WriteMacros(const std::vector<int>& usedMacros) override
-    {
-        ++this->macroWrites;
-        return Device::WriteMacros(usedMacros);
     }
     // What the mouse answers, and the keyboard will: the receiver's link.
     int IsLinkUp() override { return this->CommandLinkUp(); }

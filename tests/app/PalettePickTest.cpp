@@ -1,7 +1,9 @@
 #include "app/script/ScriptActions.h"
 #include "lighting/CColorSelectWnd.h"
 #include "profiles/CMouseProfiledata.h"
+#include "sim/SimFirmware.h"
 #include "tests/app/MainWindowFixture.h"
+#include "ui/Option.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,27 @@ TEST_F(PalettePick, AcceptedColourGoesIntoTheStageTheProfileAndTheMouse)
     window->PickDpiStageColor(4);
     EXPECT_EQ(Mouse()->GetDpiColour(4), fifth);
     EXPECT_EQ(Mouse()->profileRecords, records + 1);
+}
+
+// A click on a stage's colour on the mouse page marks the stage while the
+// palette chooses its colour, which then reaches the mouse.
+TEST_F(PalettePick, TheStagesColourOptionOpensThePaletteForItsStage)
+{
+    OpenWithConnectedMouse();
+    auto* option = dynamic_cast<ui::Option*>(
+        window->GetPaintManager().FindSubControlByName(Mouse(), "DPI_color_option_3"));
+    ASSERT_TRUE(option);
+    WhenOpen([&](CColorSelectWnd& dialog) {
+        EXPECT_TRUE(option->IsSelected());
+        Act(ScriptActions::TypeText(In(dialog, "color_edit_g"), "color_edit_g", "17"));
+        Act(ScriptActions::Click(In(dialog, "okbtn"), "okbtn"));
+    });
+    window->GetPaintManager().SendNotify(option, "click");
+    EXPECT_TRUE(OpenDialogs().empty());
+    EXPECT_FALSE(option->IsSelected());
+    EXPECT_EQ((Mouse()->GetDpiColour(3) >> 8) & 0xFF, 17u);
+    // Stage 3's green in the settings record of the mouse's profile 0.
+    EXPECT_EQ(devices.Firmware("mouse")->Memory().Get(SimRegion::Settings, 14 + 9 * 3 + 7, 1), std::vector<uint8_t>{17});
 }
 
 TEST_F(PalettePick, StagesOutsideTheFiveOpenNothing)

@@ -1,10 +1,11 @@
+#include "app/dialogs/CMsgWnd.h"
 #include "base/AppFolders.h"
 #include "base/JsonFile.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "profiles/ProfileRecordJson.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/app/RecordingAnswerer.h"
 #include "ui/Combo.h"
-#include "ui/DialogAnswerer.h"
 #include "ui/Option.h"
 
 #include <filesystem>
@@ -13,23 +14,6 @@
 namespace {
 
 using namespace apptest;
-
-// Stands in for the user at the profile page's questions and file dialogs.
-class RecordingAnswerer : public ui::DialogAnswerer {
-public:
-    RecordingAnswerer() { Install(this); }
-    ~RecordingAnswerer() override { Install(nullptr); }
-    BoxAnswer AnswerMessageBox(std::string_view text) override
-    {
-        boxes.emplace_back(text);
-        return answer;
-    }
-    ui::FileDialogResult AnswerFileDialog(bool) override { return file; }
-
-    BoxAnswer answer = BoxAnswer::Yes;
-    ui::FileDialogResult file;
-    std::vector<std::string> boxes;
-};
 
 // The main window's mouse page with its profile panel, over the user's
 // profiles in the temporary data folder.
@@ -201,3 +185,33 @@ TEST_F(ProfilePage, OperationTabShowsItsPageAndStaysTheOnlyOneSelected)
 }
 
 } // namespace
+
+TEST_F(ProfilePage, FailedDownloadIsReportedOnceWithItsResult)
+{
+    WriteProfiles(2, 0);
+    OpenWithConnectedMouse();
+    Loop().AdvanceBy(3000);
+    ASSERT_TRUE(answerer.boxes.empty()) << "a download that works says nothing";
+
+    struct Case {
+        SimFaultKind fault;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {SimFaultKind::WriteFails, Text("message_text_7")},
+        // The mouse reads its information before the macros go: a refusal
+        // there is a download that could not be made.
+        {SimFaultKind::StatusFF, Text("message_text_7")},
+    };
+    int profile = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        answerer.boxes.clear();
+        devices.Firmware("mouse")->InjectFault({c.fault, 0, -1, 0});
+        profile = 1 - profile;
+        dynamic_cast<ui::Combo*>(Control("device_profile_combo"))->SelectItem(profile);
+        Loop().AdvanceBy(CMainWnd::kProfileSwitchMs + 3000);
+        devices.Firmware("mouse")->ClearFaults();
+        EXPECT_EQ(answerer.boxes, std::vector<std::string>{c.shown});
+    }
+}

@@ -165,6 +165,8 @@ wait-for late visible 3000
 click late
 answer no
 click ask
+answer yes Delete?
+click ask
 file data/profile.json
 click pick
 file cancel
@@ -176,8 +178,8 @@ screenshot window.png
     EXPECT_EQ(endings, 1) << "the program is asked to end";
     EXPECT_EQ(ui::DialogAnswerer::Current(), nullptr);
 
-    EXPECT_EQ(clicked, (std::vector<std::string>{"go", "third", "loud", "loud", "blue", "red", "late", "ask", "pick",
-                                                 "pick"}))
+    EXPECT_EQ(clicked, (std::vector<std::string>{"go", "third", "loud", "loud", "blue", "red", "late", "ask", "ask",
+                                                 "pick", "pick"}))
         << "no click for a check box already in its state";
     EXPECT_EQ(SeenOf("checkclick"), (std::vector<Seen>{{"checkclick", "loud", 1, 0}, {"checkclick", "loud", 0, 0}}));
 
@@ -205,7 +207,8 @@ screenshot window.png
     Loop().RunPending();
     EXPECT_EQ(window.FindAs<ui::Combo>("speed")->GetDropDown(), nullptr);
 
-    EXPECT_EQ(boxAnswers, std::vector<ui::DialogAnswerer::BoxAnswer>{ui::DialogAnswerer::BoxAnswer::No});
+    EXPECT_EQ(boxAnswers, (std::vector<ui::DialogAnswerer::BoxAnswer>{ui::DialogAnswerer::BoxAnswer::No,
+                                                                      ui::DialogAnswerer::BoxAnswer::Yes}));
     ASSERT_EQ(files.size(), 2u);
     EXPECT_TRUE(files[0].accepted);
     EXPECT_EQ(files[0].path, (std::filesystem::current_path() / "data/profile.json").string());
@@ -277,6 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"selected_button", "expect-selected go", 1, "go is no option, check box or row"},
         FailureCase{"unanswered_message_box", "answer yes\nclick ask\nclick ask", 3,
                     "a message box appeared without a prepared answer: \"Delete?\""},
+        FailureCase{"message_box_says_another_text", "answer yes \"Delete all?\"\nclick ask", 1,
+                    "the message box said \"Delete?\""},
         FailureCase{"unanswered_file_dialog", "click pick", 1, "a file dialog (open) appeared without a prepared answer"},
         FailureCase{"answer_nothing_asked_for", "file x.json\nanswer yes\nclick pick", 2,
                     "no message box asked for this answer"},

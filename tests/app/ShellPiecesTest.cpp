@@ -1,6 +1,7 @@
 #include "app/ApplicationFonts.h"
 #include "app/CDeviceOptionUI.h"
 #include "app/ControlClassTable.h"
+#include "app/DeviceWriteQueue.h"
 #include "app/InterfaceFonts.h"
 #include "app/LanguageConfig.h"
 #include "app/SettingsStore.h"
@@ -245,5 +246,31 @@ INSTANTIATE_TEST_SUITE_P(Shell, EntryImages,
                                            EntryImageCase{"hub", 5, 0, "hub_device"},
                                            EntryImageCase{"unknown", 6, 0, "unknow_device"}),
                          CaseName());
+
+// Each download is told its end once: 1 when every step went, else the
+// failing step's result, whose download stops there while the next one runs.
+TEST(DeviceWriteQueueTest, EachDownloadIsToldItsEndOnceAndAFailureEndsOnlyItsOwn)
+{
+    DeviceWriteQueue queue;
+    std::vector<std::string> ran;
+    std::vector<std::pair<std::string, int>> ends;
+    const auto step = [&](std::string name, int result) {
+        return [&ran, name, result] {
+            ran.push_back(name);
+            return result;
+        };
+    };
+    const auto end = [&](std::string what) { return [&ends, what](int result) { ends.emplace_back(what, result); }; };
+    queue.Add({}, "empty", end("empty"));
+    EXPECT_EQ(ends, (std::vector<std::pair<std::string, int>>{{"empty", 1}})) << "done at once";
+    queue.Add({step("a1", 1), step("a2", -102), step("a3", 1)}, "a", end("a"));
+    queue.Add({step("b1", 1), step("b2", 1)}, "b", end("b"));
+    queue.Add({step("c1", 1)}, "c");
+    while (queue.RunNext()) {
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"a1", "a2", "b1", "b2", "c1"}));
+    EXPECT_EQ(ends, (std::vector<std::pair<std::string, int>>{{"empty", 1}, {"a", -102}, {"b", 1}}));
+    EXPECT_TRUE(queue.Empty());
+}
 
 } // namespace

@@ -20,22 +20,13 @@
 
 namespace {
 
+using uitest::PngHeader;
 using uitest::Seen;
 
 std::string RectText(const ui::Rect& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
-}
-
-// The first bytes of a PNG file, which is all the headless host reads.
-std::string PngHeader(int width, int height)
-{
-    std::string bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
-    for (int value : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes += static_cast<char>((value >> shift) & 0xFF);
-    return bytes + std::string("\x08\x06\0\0\0", 5);
 }
 
 // The program's widgets on a small layout of their own, headless.

@@ -3,6 +3,7 @@
 #include "keys/KeyCodeTable.h"
 #include "keys/WindowKeyHook.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui_qt/QtOnXvfb.h"
 #include "tests/ui_qt/XvfbSession.h"
 #include "ui/Edit.h"
 #include "ui/ResourceManager.h"
@@ -19,19 +20,7 @@
 
 namespace {
 
-// The limit is far beyond what a loaded machine needs: only what never
-// happens runs into it.
-bool Pump(const std::function<bool()>& done, int ms = 300000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using uiqt::PumpQtUntil;
 
 // A window with one edit, which writes down the key capture's reports.
 class CaptureWindow : public ui::WindowImplBase {
@@ -74,20 +63,8 @@ protected:
     {
         if (!XvfbSession::Have("Xvfb") || !XvfbSession::Have("xdotool"))
             GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup installs them)";
-        // One X server and one Qt application for the whole test process:
-        // Qt cannot lose its display and come back.
-        static XvfbSession* xvfb = nullptr;
-        static ui::QtPlatform* platform = nullptr;
-        if (!xvfb) {
-            xvfb = new XvfbSession;
-            ASSERT_TRUE(xvfb->Start()) << "Xvfb did not start";
-            static int argc = 1;
-            static char name[] = "keys_x11_tests";
-            static char* argv[] = {name, nullptr};
-            platform = new ui::QtPlatform(argc, argv);
-            std::atexit([] { delete xvfb; });
-        }
-        ASSERT_NE(platform, nullptr);
+        ui::QtPlatform* platform = uiqt::SharedQtOnXvfb("keys_x11_tests");
+        ASSERT_NE(platform, nullptr) << "Xvfb did not start";
         ui::ResourceManager::Instance().SetSkinFolder(skin.path());
         std::ofstream(skin / "capture.xml") << R"(<Window size="300,120">
             <VerticalLayout bkcolor="#FF121419" inset="10,40,10,10">
@@ -96,12 +73,12 @@ protected:
         window = std::make_unique<CaptureWindow>();
         ASSERT_TRUE(window->Create({}, "capture", ui::WindowStyle::Popup | ui::WindowStyle::Visible, 0, 100, 100, 300,
                                    120));
-        ASSERT_TRUE(Pump([&] { return window->IsVisible() && window->GetPaintManager().HasPainted(); }));
+        ASSERT_TRUE(PumpQtUntil([&] { return window->IsVisible() && window->GetPaintManager().HasPainted(); }));
         const ui::Rect& rc = Edit()->GetPos();
         const ui::Point centre = window->ClientToScreen({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
         XvfbSession::Run("xdotool mousemove " + std::to_string(centre.x) + " " + std::to_string(centre.y) +
                          " click 1");
-        ASSERT_TRUE(Pump([&] { return window->focused && window->GetHost()->EditingControl(); }));
+        ASSERT_TRUE(PumpQtUntil([&] { return window->focused && window->GetHost()->EditingControl(); }));
     }
     void TearDown() override
     {
@@ -170,7 +147,7 @@ TEST_F(KeyCaptureX11, TypedKeysAreTheKeyTablesRows)
     for (const auto& key : keys) {
         const size_t from = window->reports.size();
         XvfbSession::Run(std::string("xdotool key ") + key.keysym);
-        ASSERT_TRUE(Pump([&] { return AllReleased(from); })) << key.keysym << " was not pressed and released";
+        ASSERT_TRUE(PumpQtUntil([&] { return AllReleased(from); })) << key.keysym << " was not pressed and released";
         // xdotool presses a left-hand modifier with its right-hand one, and
         // Num Lock around a keypad digit: the key itself comes last.
         EXPECT_EQ(LastPressedRow(from), key.row) << key.keysym;
@@ -188,10 +165,10 @@ TEST_F(KeyCaptureX11, KeysReachTheEditOnceTheCaptureStops)
 {
     ASSERT_EQ(hook.Start(InputHookMessages::kKeyCaptureMode, window->GetHandle(), true, false), 1);
     XvfbSession::Run("xdotool key b");
-    ASSERT_TRUE(Pump([&] { return window->reports.size() >= 2; }));
+    ASSERT_TRUE(PumpQtUntil([&] { return window->reports.size() >= 2; }));
     hook.Stop();
     XvfbSession::Run("xdotool type c");
-    ASSERT_TRUE(Pump([&] { return Edit()->GetText() == "c"; })) << "the edit has: " << Edit()->GetText();
+    ASSERT_TRUE(PumpQtUntil([&] { return Edit()->GetText() == "c"; })) << "the edit has: " << Edit()->GetText();
     EXPECT_EQ(window->reports.size(), 2u);
 }
 

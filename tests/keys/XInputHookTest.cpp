@@ -3,15 +3,17 @@
 #include "keys/KeyCodeTable.h"
 #include "keys/linux/XInputHook.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui_qt/QtOnXvfb.h"
 #include "tests/ui_qt/XvfbSession.h"
 #include "ui/ResourceManager.h"
 #include "ui/WindowImplBase.h"
 #include "ui/WindowRegistry.h"
 #include "ui/qt/QtPlatform.h"
 
-#include <QCoreApplication>
 #include <chrono>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -21,18 +23,6 @@
 namespace {
 
 constexpr int kAppendMode = 4;
-
-bool Pump(const std::function<bool()>& done, int ms = 300000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 // A window that writes down the hook's recording messages.
 class HookWindow : public ui::WindowImplBase {
@@ -92,23 +82,13 @@ protected:
     {
         if (!XvfbSession::Have("Xvfb") || !XvfbSession::Have("xdotool"))
             GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup installs them)";
-        static XvfbSession* xvfb = nullptr;
-        static ui::QtPlatform* platform = nullptr;
-        if (!xvfb) {
-            xvfb = new XvfbSession;
-            ASSERT_TRUE(xvfb->Start()) << "Xvfb did not start";
-            static int argc = 1;
-            static char name[] = "xinput_hook_tests";
-            static char* argv[] = {name, nullptr};
-            platform = new ui::QtPlatform(argc, argv);
-            std::atexit([] { delete xvfb; });
-        }
-        ASSERT_NE(platform, nullptr);
+        ui::QtPlatform* platform = uiqt::SharedQtOnXvfb("xinput_hook_tests");
+        ASSERT_NE(platform, nullptr) << "Xvfb did not start";
         ui::ResourceManager::Instance().SetSkinFolder(skin.path());
         std::ofstream(skin / "hook.xml") << R"(<Window size="200,100"><VerticalLayout bkcolor="#FF121419"/></Window>)";
         window = std::make_unique<HookWindow>();
         ASSERT_TRUE(window->Create({}, "hook", ui::WindowStyle::Popup | ui::WindowStyle::Visible, 0, 600, 600, 200, 100));
-        ASSERT_TRUE(Pump([&] { return window->IsVisible() && window->GetPaintManager().HasPainted(); }));
+        ASSERT_TRUE(uiqt::PumpQtUntil([&] { return window->IsVisible() && window->GetPaintManager().HasPainted(); }));
         auto backend = std::make_unique<XInputHook>();
         x11 = backend.get();
         hook = std::make_unique<CDeviceHook>(std::move(backend));
@@ -133,14 +113,26 @@ protected:
         }
         return rows;
     }
-    // xdotool releases Num Lock a second time (it is a modifier then).
+    // Every key pressed in reports `from` on has been released. A release
+    // without a press there counts for nothing: xdotool releases Num Lock a
+    // second time (it is a modifier then), and that may come late.
     bool AllReleased(size_t from) const
     {
-        int held = 0;
-        for (size_t i = from; i < window->reports.size(); ++i)
-            if (window->reports[i].key)
-                held += KeyMessage::IsPress(window->reports[i].message) ? 1 : -1;
-        return held <= 0 && window->reports.size() > from;
+        std::map<uint32_t, int> held;
+        bool pressed = false;
+        for (size_t i = from; i < window->reports.size(); ++i) {
+            const HookWindow::Report& report = window->reports[i];
+            if (!report.key)
+                continue;
+            const uint32_t key = report.keyRecord.scanCode | (report.keyRecord.Extended() ? 0x100u : 0u);
+            if (KeyMessage::IsPress(report.message)) {
+                ++held[key];
+                pressed = true;
+            } else if (held[key] > 0) {
+                --held[key];
+            }
+        }
+        return pressed && std::all_of(held.begin(), held.end(), [](const auto& key) { return key.second == 0; });
     }
 
     TempFolder skin;
@@ -164,7 +156,7 @@ TEST_F(XInputHookX11, KeysAreTheKeyTablesRows)
     for (const auto& key : keys) {
         const size_t from = window->reports.size();
         XvfbSession::Run(std::string("xdotool key ") + key.keysym);
-        ASSERT_TRUE(Pump([&] { return AllReleased(from); })) << key.keysym << " was not pressed and released";
+        ASSERT_TRUE(uiqt::PumpQtUntil([&] { return AllReleased(from); })) << key.keysym << " was not pressed and released";
         // xdotool presses a left-hand modifier with its right-hand one: the
         // key itself comes last.
         const std::vector<std::string_view> rows = PressedRows(from);
@@ -197,7 +189,7 @@ TEST_F(XInputHookX11, ButtonsComeWithTheirMessagesAndPositions)
         const size_t from = window->reports.size();
         x += 30;
         XvfbSession::Run("xdotool mousemove " + std::to_string(x) + " 77 click " + std::to_string(button.button));
-        ASSERT_TRUE(Pump([&] { return window->reports.size() >= from + 2; })) << "button " << button.button;
+        ASSERT_TRUE(uiqt::PumpQtUntil([&] { return window->reports.size() >= from + 2; })) << "button " << button.button;
         for (size_t i = 0; i < 2; ++i) {
             const HookWindow::Report& report = window->reports[from + i];
             EXPECT_FALSE(report.key);
@@ -209,7 +201,7 @@ TEST_F(XInputHookX11, ButtonsComeWithTheirMessagesAndPositions)
     // The wheel is no button.
     const size_t before = window->reports.size();
     XvfbSession::Run("xdotool click 4 click 5 key b");
-    ASSERT_TRUE(Pump([&] { return AllReleased(before); }));
+    ASSERT_TRUE(uiqt::PumpQtUntil([&] { return AllReleased(before); }));
     EXPECT_EQ(window->reports.size(), before + 2);
 }
 
@@ -217,7 +209,7 @@ TEST_F(XInputHookX11, AHeldKeyIsOnePressAndOneRelease)
 {
     Start();
     XvfbSession::Run("xdotool keydown c sleep 0.6 keyup c");
-    ASSERT_TRUE(Pump([&] { return AllReleased(0); }));
+    ASSERT_TRUE(uiqt::PumpQtUntil([&] { return AllReleased(0); }));
     ASSERT_EQ(window->reports.size(), 2u);
     EXPECT_EQ(window->reports[0].message, KeyMessage::kKeyDown);
     EXPECT_EQ(window->reports[1].message, KeyMessage::kKeyUp);
@@ -257,7 +249,7 @@ TEST_F(XInputHookX11, TheKeyboardIsHeldOnlyWhileRecording)
     Start();
     EXPECT_FALSE(x11->HoldsKeyboard());
     XvfbSession::Run("xdotool key d");
-    EXPECT_TRUE(Pump([&] { return AllReleased(0); })) << "keys still come";
+    EXPECT_TRUE(uiqt::PumpQtUntil([&] { return AllReleased(0); })) << "keys still come";
     XCloseDisplay(other);
 }
 
@@ -276,9 +268,9 @@ TEST_F(XInputHookX11, AStalledUiThreadFreesTheKeyboard)
         }
     };
     XvfbSession::Run("xdotool key e");
-    ASSERT_TRUE(Pump([&] { return AllReleased(0); }));
+    ASSERT_TRUE(uiqt::PumpQtUntil([&] { return AllReleased(0); }));
     EXPECT_TRUE(freed);
-    EXPECT_TRUE(Pump([&] { return x11->HoldsKeyboard() && !OtherClientCanGrab(); }));
+    EXPECT_TRUE(uiqt::PumpQtUntil([&] { return x11->HoldsKeyboard() && !OtherClientCanGrab(); }));
 }
 
 } // namespace

@@ -42,7 +42,11 @@ TEST_F(ProfileScriptRun, TheFilesHoldWhatThePageShowedAndTheNextRunShowsItAgain)
 
     const std::string first = list["profilelist"][0]["profileUUID"].asString();
     const std::string work = list["profilelist"][1]["profileUUID"].asString();
-    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"ProfileList.ini", first + ".Json", work + ".Json"}))
+    // Beside the profiles, the recoil page's four patterns (shipped ones,
+    // given at page start).
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"ProfileList.ini", first + ".Json", work + ".Json",
+                                                      "ShootData_0.Shoot", "ShootData_1.Shoot", "ShootData_2.Shoot",
+                                                      "ShootData_3.Shoot"}))
         << "the deleted profile's file is gone";
     const Json::Value factory = ReadJsonFile(DefaultDataFolder() + "mouse.Json")["Device"];
     for (const auto& [name, uuid] : {std::pair{"profile1", first}, std::pair{"Work", work}}) {

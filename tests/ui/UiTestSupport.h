@@ -19,6 +19,16 @@ inline void WriteFile(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The first bytes of a PNG file, which is all the headless host reads.
+inline std::string PngHeader(int width, int height)
+{
+    std::string bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    for (int value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((value >> shift) & 0xFF);
+    return bytes + std::string("\x08\x06\0\0\0", 5);
+}
+
 // A skin folder of its own and the headless platform for one test.
 class Skin {
 public:

@@ -1,6 +1,7 @@
 // Toolkit windows on a desktop with a window manager (openbox): resizing by
 // the border, clicks on the caption, keyboard focus, tooltips and icons.
 #include "tests/support/TempFolder.h"
+#include "tests/ui_qt/QtOnXvfb.h"
 #include "tests/ui_qt/WindowManagerSession.h"
 #include "tests/ui_qt/XvfbSession.h"
 #include "ui/Control.h"
@@ -25,17 +26,7 @@
 
 namespace {
 
-bool Pump(const std::function<bool()>& done, int ms = 300000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using uiqt::PumpQtUntil;
 
 std::string At(ui::Point pt) { return std::to_string(pt.x) + " " + std::to_string(pt.y); }
 
@@ -70,27 +61,8 @@ protected:
     {
         if (!XvfbSession::Have("Xvfb") || !XvfbSession::Have("xdotool") || !WindowManagerSession::Available())
             GTEST_SKIP() << "Xvfb, xdotool or openbox is not installed (scripts/setup installs them)";
-        // The manager runs before Qt connects; ctest gives each case a
-        // process, so each case has its own server and manager.
-        static XvfbSession* xvfb = nullptr;
-        static WindowManagerSession* manager = nullptr;
-        static ui::QtPlatform* shared = nullptr;
-        if (!xvfb) {
-            xvfb = new XvfbSession;
-            ASSERT_TRUE(xvfb->Start()) << "Xvfb did not start";
-            manager = new WindowManagerSession;
-            ASSERT_TRUE(manager->Start()) << "openbox did not start";
-            static int argc = 1;
-            static char name[] = "ui_qt_desktop_tests";
-            static char* argv[] = {name, nullptr};
-            shared = new ui::QtPlatform(argc, argv);
-            std::atexit([] {
-                delete manager;
-                delete xvfb;
-            });
-        }
-        ASSERT_NE(shared, nullptr);
-        platform = shared;
+        platform = uiqt::SharedQtOnXvfb("ui_qt_desktop_tests", true);
+        ASSERT_NE(platform, nullptr) << "Xvfb or openbox did not start";
         ui::ResourceManager::Instance().SetSkinFolder(skin.path());
         std::ofstream(skin / "desktop.xml") << R"(<Window size="400,200" caption="0,0,0,30" sizebox="4,4,4,4"
                 mininfo="300,150" focusringcolor="#FF0099FF" tooltipbkcolor="#FF1A1D24" tooltiptextcolor="#FFE6E8EB"
@@ -111,9 +83,9 @@ protected:
         window = std::make_unique<DesktopWindow>();
         EXPECT_TRUE(window->Create({}, "Veltrane desktop test", ui::WindowStyle::Popup | ui::WindowStyle::Visible, 0, x,
                                    y, 400, 200));
-        EXPECT_TRUE(Pump([&] { return window->IsVisible() && window->GetPaintManager().HasPainted(); }));
+        EXPECT_TRUE(PumpQtUntil([&] { return window->IsVisible() && window->GetPaintManager().HasPainted(); }));
         // Placed where asked: the manager has mapped and positioned it.
-        EXPECT_TRUE(Pump([&] { return window->GetWindowRect().left == x && window->GetWindowRect().top == y; }))
+        EXPECT_TRUE(PumpQtUntil([&] { return window->GetWindowRect().left == x && window->GetWindowRect().top == y; }))
             << window->GetWindowRect().left << "," << window->GetWindowRect().top;
         return *window;
     }
@@ -138,18 +110,18 @@ protected:
     {
         // The window learns that a previous drag is over from the pointer
         // moving over it with no button held.
-        if (!Pump([&] {
+        if (!PumpQtUntil([&] {
                 XvfbSession::Run("xdotool mousemove " + At({from.x - 1, from.y}) + " mousemove " + At(from));
                 return !window->Widget().IsDragging();
             }))
             return false;
         XvfbSession::Run("xdotool mousedown 1");
-        if (!Pump([&] { return window->Widget().IsDragging(); })) {
+        if (!PumpQtUntil([&] { return window->Widget().IsDragging(); })) {
             XvfbSession::Run("xdotool mouseup 1");
             return false;
         }
         int nudge = 0;
-        const bool done = Pump(
+        const bool done = PumpQtUntil(
             [&] {
                 XvfbSession::Run("xdotool mousemove " + At({to.x + (nudge ^= 1), to.y}) + " mousemove " + At(to));
                 return reached();
@@ -179,7 +151,7 @@ TEST_F(Desktop, BorderDragsResizeWithTheirCursorsAndKeepTheMinimum)
                    {{start.left + 200, start.top + 100}, Qt::ArrowCursor}};
     for (const auto& c : cursors) {
         XvfbSession::Run("xdotool mousemove " + At(c.at));
-        EXPECT_TRUE(Pump([&] { return w.Widget().cursor().shape() == c.shape; }))
+        EXPECT_TRUE(PumpQtUntil([&] { return w.Widget().cursor().shape() == c.shape; }))
             << At(c.at) << " shows cursor " << w.Widget().cursor().shape();
     }
 
@@ -191,7 +163,7 @@ TEST_F(Desktop, BorderDragsResizeWithTheirCursorsAndKeepTheMinimum)
     ASSERT_TRUE(Drag({start.left + 498, start.bottom - 2}, {start.left + 548, start.bottom + 58},
                            [&] { return w.GetWindowRect().Width() == 550 && w.GetWindowRect().Height() == 260; }))
         << w.GetWindowRect().Width() << "x" << w.GetWindowRect().Height();
-    EXPECT_TRUE(Pump([&] { return w.GetPaintManager().GetClientSize() == ui::Size{550, 260}; }));
+    EXPECT_TRUE(PumpQtUntil([&] { return w.GetPaintManager().GetClientSize() == ui::Size{550, 260}; }));
     EXPECT_EQ(w.GetWindowRect().left, start.left) << "the left edge stays";
 
     // Far past the minimum: the window stops at 300 x 150.
@@ -215,7 +187,7 @@ TEST_F(Desktop, QuickClicksOnTheCaptionNeverLeaveTheWindowFollowingThePointer)
                          At({start.left + 50, start.top + 400}));
         // A window the manager still moved would not get this click.
         XvfbSession::Run("xdotool mousemove " + At(CentreOf("ok_btn")) + " click 1");
-        ASSERT_TRUE(Pump([&] { return w.Saw("click:ok_btn"); })) << "round " << round << ": the button got no click";
+        ASSERT_TRUE(PumpQtUntil([&] { return w.Saw("click:ok_btn"); })) << "round " << round << ": the button got no click";
         ASSERT_EQ(w.GetWindowRect(), start) << "round " << round;
     }
     // A real drag still moves it, to where the pointer went. The manager
@@ -224,7 +196,7 @@ TEST_F(Desktop, QuickClicksOnTheCaptionNeverLeaveTheWindowFollowingThePointer)
     const ui::Point moved{start.left + 40, start.top + 30};
     EXPECT_TRUE(Drag({start.left + 300, start.top + 15}, {start.left + 340, start.top + 45},
                      [&] { return OnScreenAt(w.Widget()) == moved; }));
-    EXPECT_TRUE(Pump([&] { return w.GetWindowRect().left == moved.x && w.GetWindowRect().top == moved.y; }))
+    EXPECT_TRUE(PumpQtUntil([&] { return w.GetWindowRect().left == moved.x && w.GetWindowRect().top == moved.y; }))
         << w.GetWindowRect().left << "," << w.GetWindowRect().top;
 }
 
@@ -232,17 +204,17 @@ TEST_F(Desktop, TabMovesTheFocusRingAndSpacePressesTheFocusedButton)
 {
     DesktopWindow& w = Open();
     w.GetHost()->Activate();
-    ASSERT_TRUE(Pump([&] { return w.Widget().isActiveWindow(); })) << "the manager did not activate the window";
+    ASSERT_TRUE(PumpQtUntil([&] { return w.Widget().isActiveWindow(); })) << "the manager did not activate the window";
     auto focused = [&w] {
         const ui::Control* focus = w.GetPaintManager().GetFocus();
         return focus ? focus->GetName() : std::string();
     };
     XvfbSession::Run("xdotool key Tab");
-    ASSERT_TRUE(Pump([&] { return focused() == "ok_btn"; }));
+    ASSERT_TRUE(PumpQtUntil([&] { return focused() == "ok_btn"; }));
     XvfbSession::Run("xdotool key Tab");
-    ASSERT_TRUE(Pump([&] { return focused() == "other_btn"; }));
+    ASSERT_TRUE(PumpQtUntil([&] { return focused() == "other_btn"; }));
     XvfbSession::Run("xdotool key shift+Tab");
-    ASSERT_TRUE(Pump([&] { return focused() == "ok_btn"; })) << focused();
+    ASSERT_TRUE(PumpQtUntil([&] { return focused() == "ok_btn"; })) << focused();
 
     const std::string shot = skin / "focus.png";
     ASSERT_TRUE(ui::QtScreenshot::SaveWindow(w, shot));
@@ -256,9 +228,9 @@ TEST_F(Desktop, TabMovesTheFocusRingAndSpacePressesTheFocusedButton)
     EXPECT_NE(image.pixelColor((other.left + other.right) / 2, other.top - 2), accent) << "none around the other";
 
     XvfbSession::Run("xdotool key space");
-    ASSERT_TRUE(Pump([&] { return w.Saw("click:ok_btn"); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return w.Saw("click:ok_btn"); }));
     XvfbSession::Run("xdotool key Tab key Return");
-    ASSERT_TRUE(Pump([&] { return w.Saw("click:other_btn"); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return w.Saw("click:other_btn"); }));
 }
 
 TEST_F(Desktop, TooltipsTakeTheSkinsColours)
@@ -267,7 +239,7 @@ TEST_F(Desktop, TooltipsTakeTheSkinsColours)
     ui::QtToolTip& tip = ui::QtToolTip::Instance();
     XvfbSession::Run("xdotool mousemove " + At(CentreOf("ok_btn")));
     XvfbSession::Run("xdotool mousemove " + At({CentreOf("ok_btn").x + 1, CentreOf("ok_btn").y}));
-    ASSERT_TRUE(Pump([&] { return tip.isVisible(); })) << "no tooltip";
+    ASSERT_TRUE(PumpQtUntil([&] { return tip.isVisible(); })) << "no tooltip";
     const QImage image = tip.grab().toImage();
     ASSERT_GT(image.width(), 40);
     EXPECT_EQ(image.pixelColor(0, 0), QColor(0x2E, 0x33, 0x40)) << "1-pixel border";
@@ -281,12 +253,12 @@ TEST_F(Desktop, TooltipsTakeTheSkinsColours)
     image.save(QString::fromStdString(skin / "tooltip.png"));
     // And the screen shows it so, above the window, once it has been drawn.
     QImage screen;
-    EXPECT_TRUE(Pump([&] {
+    EXPECT_TRUE(PumpQtUntil([&] {
         screen = QGuiApplication::primaryScreen()->grabWindow(0, tip.x(), tip.y(), tip.width(), tip.height()).toImage();
         return screen.pixelColor(0, 0) == QColor(0x2E, 0x33, 0x40) && screen.pixelColor(2, 2) == QColor(0x1A, 0x1D, 0x24);
     })) << "the screen shows " << screen.pixelColor(2, 2).name().toStdString();
     XvfbSession::Run("xdotool mousemove " + At({w.GetWindowRect().left + 350, w.GetWindowRect().top + 150}));
-    EXPECT_TRUE(Pump([&] { return !tip.isVisible(); })) << "the tooltip stays after the pointer left";
+    EXPECT_TRUE(PumpQtUntil([&] { return !tip.isVisible(); })) << "the tooltip stays after the pointer left";
 }
 
 TEST_F(Desktop, EveryWindowCarriesTheProgramIcon)
@@ -298,7 +270,7 @@ TEST_F(Desktop, EveryWindowCarriesTheProgramIcon)
     DesktopWindow& w = Open();
     const std::string id = std::to_string(w.Widget().winId());
     std::string icons;
-    EXPECT_TRUE(Pump([&] {
+    EXPECT_TRUE(PumpQtUntil([&] {
         icons = XvfbSession::Output("xprop -id " + id + " -f _NET_WM_ICON 32c '=$0,$1\\n' _NET_WM_ICON");
         return icons.find("=32,32") != std::string::npos;
     })) << icons;

@@ -1,4 +1,5 @@
 #include "tests/support/TempFolder.h"
+#include "tests/ui_qt/QtOnXvfb.h"
 #include "tests/ui_qt/XvfbSession.h"
 #include "ui/Combo.h"
 #include "ui/ComboDropWindow.h"
@@ -9,8 +10,10 @@
 #include "ui/qt/QtScreenshot.h"
 #include "ui/qt/QtTrayIcon.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QSystemTrayIcon>
 #include <algorithm>
 #include <chrono>
@@ -23,19 +26,7 @@
 
 namespace {
 
-// Lets Qt run until the condition holds or the time is up. The limit is far
-// beyond what a loaded machine needs: only what never happens runs into it.
-bool Pump(const std::function<bool()>& done, int ms = 300000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using uiqt::PumpQtUntil;
 
 class RealWindow : public ui::WindowImplBase {
 public:
@@ -63,21 +54,8 @@ protected:
     {
         if (!XvfbSession::Have("Xvfb") || !XvfbSession::Have("xdotool"))
             GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup installs them)";
-        // One X server and one Qt application for the whole test process:
-        // Qt cannot lose its display and come back.
-        static XvfbSession* xvfb = nullptr;
-        static ui::QtPlatform* shared = nullptr;
-        if (!xvfb) {
-            xvfb = new XvfbSession;
-            ASSERT_TRUE(xvfb->Start()) << "Xvfb did not start";
-            static int argc = 1;
-            static char name[] = "ui_qt_x11_tests";
-            static char* argv[] = {name, nullptr};
-            shared = new ui::QtPlatform(argc, argv);
-            std::atexit([] { delete xvfb; });
-        }
-        ASSERT_NE(shared, nullptr);
-        platform = shared;
+        platform = uiqt::SharedQtOnXvfb("ui_qt_x11_tests");
+        ASSERT_NE(platform, nullptr) << "Xvfb did not start";
         ui::ResourceManager::Instance().SetSkinFolder(skin.path());
         std::ofstream(skin / "e2e.xml") << R"(<Window size="400,200" caption="0,0,0,30" sizebox="4,4,4,4" mininfo="300,150">
             <Font name="DejaVu Sans" size="14"/>
@@ -113,22 +91,22 @@ TEST_F(X11, ClicksAndTypingReachTheControls)
 {
     window = std::make_unique<RealWindow>();
     ASSERT_TRUE(window->Create({}, "Veltrane test", ui::WindowStyle::Popup | ui::WindowStyle::Visible, 0, 100, 100, 400, 200));
-    ASSERT_TRUE(Pump([&] { return window->IsVisible() && window->GetPaintManager().HasPainted(); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return window->IsVisible() && window->GetPaintManager().HasPainted(); }));
     EXPECT_EQ(window->GetWindowRect().Width(), 400);
 
     Click(CentreOf("ok_btn"));
-    ASSERT_TRUE(Pump([&] { return window->Saw("click:ok_btn"); })) << "no click arrived";
+    ASSERT_TRUE(PumpQtUntil([&] { return window->Saw("click:ok_btn"); })) << "no click arrived";
 
     Click(CentreOf("name_edit"));
-    ASSERT_TRUE(Pump([&] { return window->Saw("setfocus:name_edit") && window->GetHost()->EditingControl(); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return window->Saw("setfocus:name_edit") && window->GetHost()->EditingControl(); }));
     XvfbSession::Run("xdotool type --delay 20 hello");
     auto* edit = static_cast<ui::Edit*>(window->GetPaintManager().FindControl("name_edit"));
-    ASSERT_TRUE(Pump([&] { return edit->GetText() == "hello"; })) << "typed text: " << edit->GetText();
+    ASSERT_TRUE(PumpQtUntil([&] { return edit->GetText() == "hello"; })) << "typed text: " << edit->GetText();
     EXPECT_TRUE(window->Saw("textchanged:name_edit"));
 
     // Clicking elsewhere ends the editing with the text handed back.
     Click(CentreOf("ok_btn"));
-    ASSERT_TRUE(Pump([&] { return window->Saw("killfocus:name_edit"); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return window->Saw("killfocus:name_edit"); }));
     EXPECT_EQ(window->GetHost()->EditingControl(), nullptr);
     EXPECT_EQ(edit->GetText(), "hello");
 
@@ -145,9 +123,9 @@ TEST_F(X11, ScreensCentringAndDragging)
     EXPECT_EQ(screen.rect, (ui::Rect{0, 0, 1280, 1024}));
     window = std::make_unique<RealWindow>();
     ASSERT_TRUE(window->Create({}, "move", ui::WindowStyle::Popup | ui::WindowStyle::Visible, 0, 100, 100, 400, 200));
-    ASSERT_TRUE(Pump([&] { return window->GetPaintManager().HasPainted(); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return window->GetPaintManager().HasPainted(); }));
     window->CenterWindow();
-    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().left == 440; })) << window->GetWindowRect().left;
+    ASSERT_TRUE(PumpQtUntil([&] { return window->GetWindowRect().left == 440; })) << window->GetWindowRect().left;
     EXPECT_EQ(window->GetWindowRect().top, 412);
 
     // The caption area moves the window, the border sizes it (not below mininfo).
@@ -158,15 +136,15 @@ TEST_F(X11, ScreensCentringAndDragging)
                          " mouseup 1");
     };
     drag(window->ClientToScreen({200, 15}), 50, 30);
-    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().left == 490; })) << window->GetWindowRect().left;
+    ASSERT_TRUE(PumpQtUntil([&] { return window->GetWindowRect().left == 490; })) << window->GetWindowRect().left;
     EXPECT_EQ(window->GetWindowRect().top, 442);
     EXPECT_TRUE(window->seen.empty()) << "a caption drag is no click";
     drag(window->ClientToScreen({398, 198}), 40, 20);
-    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().Width() == 440; })) << window->GetWindowRect().Width();
+    ASSERT_TRUE(PumpQtUntil([&] { return window->GetWindowRect().Width() == 440; })) << window->GetWindowRect().Width();
     EXPECT_EQ(window->GetWindowRect().Height(), 220);
-    EXPECT_TRUE(Pump([&] { return window->GetPaintManager().GetClientSize().cx == 440; }));
+    EXPECT_TRUE(PumpQtUntil([&] { return window->GetPaintManager().GetClientSize().cx == 440; }));
     drag(window->ClientToScreen({438, 218}), -300, -300);
-    ASSERT_TRUE(Pump([&] { return window->GetWindowRect().Width() == 300; })) << window->GetWindowRect().Width();
+    ASSERT_TRUE(PumpQtUntil([&] { return window->GetWindowRect().Width() == 300; })) << window->GetWindowRect().Width();
     EXPECT_EQ(window->GetWindowRect().Height(), 150);
 }
 
@@ -177,7 +155,7 @@ TEST_F(X11, TrayIconReportsClicks)
     ChildProcess trayer;
     ASSERT_TRUE(trayer.Start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
                               "--heighttype", "pixel", "--height", "32"}));
-    if (!Pump([] { return ui::QtTrayIcon::IsAvailable(); }))
+    if (!PumpQtUntil([] { return ui::QtTrayIcon::IsAvailable(); }))
         GTEST_SKIP() << "no tray host: trayer did not take the notification area";
     window = std::make_unique<RealWindow>();
     ASSERT_TRUE(window->Create({}, "tray", ui::WindowStyle::Popup, 0, 0, 0, 100, 100));
@@ -189,9 +167,9 @@ TEST_F(X11, TrayIconReportsClicks)
     auto& native = static_cast<ui::QtTrayIcon&>(*tray).Native();
     // The panel places the icon after embedding it: wait until it stays put.
     QRect g;
-    const bool settled = Pump([&] {
+    const bool settled = PumpQtUntil([&] {
         const QRect before = native.geometry();
-        Pump([] { return false; }, 200);
+        PumpQtUntil([] { return false; }, 200);
         g = native.geometry();
         return g.width() > 0 && g == before;
     });
@@ -199,10 +177,10 @@ TEST_F(X11, TrayIconReportsClicks)
         GTEST_SKIP() << "no tray host: the icon was never embedded";
     const ui::Point centre{g.center().x(), g.center().y()};
     Click(centre, 1);
-    ASSERT_TRUE(Pump([&] { return !window->tray.empty(); })) << "no left click";
+    ASSERT_TRUE(PumpQtUntil([&] { return !window->tray.empty(); })) << "no left click";
     EXPECT_EQ(window->tray.front(), static_cast<ui::LParam>(ui::Msg::LeftButtonUp));
     Click(centre, 3);
-    ASSERT_TRUE(Pump([&] { return window->tray.size() >= 2; })) << "no right click";
+    ASSERT_TRUE(PumpQtUntil([&] { return window->tray.size() >= 2; })) << "no right click";
     EXPECT_EQ(window->tray.back(), static_cast<ui::LParam>(ui::Msg::RightButtonUp));
 }
 
@@ -229,34 +207,34 @@ TEST_F(X11, ComboDropDownClosesOnChoiceOutsideClickAndEscape)
     PopupWindow& w = *popupWindow;
     window = std::move(popupWindow);
     ASSERT_TRUE(w.Create({}, "combo", ui::WindowStyle::Popup | ui::WindowStyle::Visible, 0, 200, 200, 300, 240));
-    ASSERT_TRUE(Pump([&] { return w.GetPaintManager().HasPainted(); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return w.GetPaintManager().HasPainted(); }));
     auto* combo = static_cast<ui::Combo*>(w.GetPaintManager().FindControl("combo"));
     // A drop-down holds the pointer while the X server shows it: a click
     // sent before the server has taken it away would land in it, so the
     // test clicks only when the server shows this window alone.
-    ASSERT_TRUE(Pump([&] { return ShownWindows() == 1; }));
+    ASSERT_TRUE(PumpQtUntil([&] { return ShownWindows() == 1; }));
 
     Click(CentreOf("combo"));
-    ASSERT_TRUE(Pump([&] { return combo->GetDropDown() && combo->GetDropDown()->IsVisible(); })) << "no drop-down";
+    ASSERT_TRUE(PumpQtUntil([&] { return combo->GetDropDown() && combo->GetDropDown()->IsVisible(); })) << "no drop-down";
     ui::ComboDropWindow* drop = combo->GetDropDown();
-    ASSERT_TRUE(Pump([&] { return drop->GetPaintManager().HasPainted(); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return drop->GetPaintManager().HasPainted(); }));
     const ui::Rect row = drop->GetPaintManager().FindControl("second")->GetPos();
     Click(drop->ClientToScreen({(row.left + row.right) / 2, (row.top + row.bottom) / 2}));
-    ASSERT_TRUE(Pump([&] { return !combo->GetDropDown() && ShownWindows() == 1; }))
+    ASSERT_TRUE(PumpQtUntil([&] { return !combo->GetDropDown() && ShownWindows() == 1; }))
         << "choosing did not close it";
     EXPECT_EQ(combo->GetCurSel(), 1);
     EXPECT_TRUE(w.Saw("itemselect:combo"));
 
     Click(CentreOf("combo"));
-    ASSERT_TRUE(Pump([&] { return combo->GetDropDown() && combo->GetDropDown()->IsVisible(); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return combo->GetDropDown() && combo->GetDropDown()->IsVisible(); }));
     Click(CentreOf("empty"));
-    ASSERT_TRUE(Pump([&] { return !combo->GetDropDown() && ShownWindows() == 1; }))
+    ASSERT_TRUE(PumpQtUntil([&] { return !combo->GetDropDown() && ShownWindows() == 1; }))
         << "a click outside did not close it";
 
     Click(CentreOf("combo"));
-    ASSERT_TRUE(Pump([&] { return combo->GetDropDown() && combo->GetDropDown()->IsVisible(); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return combo->GetDropDown() && combo->GetDropDown()->IsVisible(); }));
     XvfbSession::Run("xdotool key Escape");
-    ASSERT_TRUE(Pump([&] { return !combo->GetDropDown(); })) << "Escape did not close it";
+    ASSERT_TRUE(PumpQtUntil([&] { return !combo->GetDropDown(); })) << "Escape did not close it";
     EXPECT_EQ(combo->GetCurSel(), 1);
 }
 
@@ -299,7 +277,26 @@ std::string WaitForWindows(const std::string& pattern, size_t count)
 struct TypingStep {
     std::string command;
     size_t dialogs = 1;
+    // For typed text: what the dialog's name field must then hold.
+    std::string field = {};
 };
+
+// The name field of the modal file dialog, read on the UI thread (it runs
+// the dialog's own loop meanwhile).
+std::string DialogField()
+{
+    std::string text;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&text] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+            if (edit)
+                text = edit->text().toStdString();
+        },
+        Qt::BlockingQueuedConnection);
+    return text;
+}
 
 // Runs the steps one after the other, each into the dialog it waited for.
 std::thread TypeLater(std::vector<TypingStep> steps)
@@ -312,11 +309,30 @@ std::thread TypeLater(std::vector<TypingStep> steps)
                 continue;
             }
             XvfbSession::Run("xdotool windowfocus " + dialog + " sleep 0.5 " + step.command);
+            if (!step.field.empty()) {
+                // The dialog lists its folder in the background; a listing
+                // that arrives mid-typing puts the matching name in the field
+                // and the rest of the keys land after it. Once the field has
+                // settled on something else, type it again.
+                std::string before;
+                for (int again = 0; again < 5;) {
+                    const std::string now = DialogField();
+                    if (now == step.field)
+                        break;
+                    if (now == before) {
+                        XvfbSession::Run("xdotool windowfocus " + dialog + " sleep 0.5 key ctrl+a " + step.command);
+                        ++again;
+                    }
+                    before = now;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                }
+                EXPECT_EQ(DialogField(), step.field);
+            }
         }
     });
 }
 
-TypingStep Typed(const std::string& text) { return {"type --delay 10 '" + text + "'"}; }
+TypingStep Typed(const std::string& text) { return {"type --delay 10 '" + text + "'", 1, text}; }
 
 TEST_F(X11, FileDialogsTakeTypedNamesAndAskBeforeReplacing)
 {

@@ -8,6 +8,7 @@
 #include "tools/skingen/MousePicture.h"
 #include "tools/skingen/LightingGlyphs.h"
 #include "tools/skingen/Pictures.h"
+#include "tools/skingen/PowerGlyphs.h"
 #include "tools/skingen/ShootGlyphs.h"
 #include "tools/skingen/SkinPainter.h"
 #include "tools/skingen/UpdateGlyphs.h"
@@ -110,6 +111,31 @@ void AddMouseImages(std::vector<SkinImage>& images)
     images.push_back({"common/mouse/box_on.png", 20, 20, 20, [](QPainter& p) { skin::DrawCheckBox(p, true, false); }});
 }
 
+// The power widget's states and marks, and the selector's synchronisation
+// switch.
+void AddPowerImages(std::vector<SkinImage>& images)
+{
+    using skin::PowerState;
+    using skin::PhoneType;
+    const std::pair<const char*, PowerState> states[] = {{"power/powered.png", PowerState::OnBattery},
+                                                         {"power/powering.png", PowerState::Charging},
+                                                         {"power/wuxian_powering.png", PowerState::ChargingWireless},
+                                                         {"power/power.png", PowerState::OnCable}};
+    for (const auto& [file, state] : states)
+        images.push_back({file, 16, 16, 16, [state](QPainter& p) { skin::DrawPowerState(p, state); }});
+    const std::pair<const char*, PhoneType> phones[] = {{"power/Phone_type_iphone.png", PhoneType::Iphone},
+                                                        {"power/Phone_type_samsung.png", PhoneType::Samsung},
+                                                        {"power/Phone_type_other.png", PhoneType::Other},
+                                                        {"power/Phone_type_no_device.png", PhoneType::NoDevice}};
+    for (const auto& [file, type] : phones)
+        images.push_back({file, 16, 16, 16, [type](QPainter& p) { skin::DrawPhoneType(p, type); }});
+    images.push_back({"power/wuxian_logo.png", 16, 16, 16, skin::DrawWirelessMark});
+    images.push_back({"common/device_ico/synchro_off.png", 14, 14, 16,
+                      [](QPainter& p) { skin::DrawSynchroSwitch(p, false); }});
+    images.push_back({"common/device_ico/synchro_on.png", 14, 14, 16,
+                      [](QPainter& p) { skin::DrawSynchroSwitch(p, true); }});
+}
+
 std::vector<SkinImage> AllImages()
 {
     std::vector<SkinImage> images = {
@@ -133,6 +159,17 @@ std::vector<SkinImage> AllImages()
     {"common/base1.png", 112, 28, 112, skin::DrawSevenColourBand},
     {"common/light/swatch_ring.png", 24, 24, 24, skin::DrawSwatchRing},
     };
+    // Buttons that cannot be used now show the glyph dimmed.
+    const auto dimmed = [](void (*draw)(QPainter&)) {
+        return [draw](QPainter& p) {
+            p.setOpacity(0.35);
+            draw(p);
+        };
+    };
+    images.push_back({"common/window/prev.png", 16, 16, 16, skin::DrawChevronLeftGlyph});
+    images.push_back({"common/window/next.png", 16, 16, 16, skin::DrawChevronRightGlyph});
+    images.push_back({"common/window/prev_disabled.png", 16, 16, 16, dimmed(skin::DrawChevronLeftGlyph)});
+    images.push_back({"common/window/next_disabled.png", 16, 16, 16, dimmed(skin::DrawChevronRightGlyph)});
     images.push_back({"common/skin/reset.png", 16, 16, 16, skin::DrawResetGlyph});
     for (int gun = 0; gun < 4; ++gun)
         images.push_back({"common/shoot/gun_" + std::to_string(gun) + ".png", 200, 80, 200,
@@ -163,6 +200,7 @@ std::vector<SkinImage> AllImages()
                           [glyph](QPainter& p) { skin::DrawDeviceGlyph(p, glyph, skin::kSecondary); }});
     }
     AddMouseImages(images);
+    AddPowerImages(images);
     return images;
 }
 

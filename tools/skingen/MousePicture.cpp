@@ -266,7 +266,7 @@ std::string PictureLayout()
         xml << "  <DeviceKeyButton name=\"light_" << led << "\" " << pos(Led(led).box)
             << " lightimage=\"common/device/mouse/led_" << led << ".png\" mouse=\"false\"/>\n";
     xml << "  <DeviceKeyButton name=\"logo\" " << pos(LogoBox())
-        << " normalimage=\"common/device/mouse/logo.png\" mouse=\"false\"/>\n";
+        << " normalimage=\"common/device/mouse/logo.png\" tooltip=\"Logo\"/>\n";
     for (int key = 0; key < kKeys; ++key) {
         const std::string image = "common/device/mouse/key_" + std::to_string(key) + ".png";
         xml << "  <DeviceKeyButton name=\"key_" << key << "\" " << pos(Key(key).box)

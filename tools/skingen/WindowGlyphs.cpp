@@ -108,4 +108,16 @@ void DrawChevronUpGlyph(QPainter& painter)
     painter.drawPolyline(QPolygonF({QPointF(4, 10), QPointF(8, 6), QPointF(12, 10)}));
 }
 
+void DrawChevronLeftGlyph(QPainter& painter)
+{
+    painter.setPen(GlyphPen());
+    painter.drawPolyline(QPolygonF({QPointF(10, 4), QPointF(6, 8), QPointF(10, 12)}));
+}
+
+void DrawChevronRightGlyph(QPainter& painter)
+{
+    painter.setPen(GlyphPen());
+    painter.drawPolyline(QPolygonF({QPointF(6, 4), QPointF(10, 8), QPointF(6, 12)}));
+}
+
 } // namespace skin

@@ -16,5 +16,8 @@ void DrawLightGlyph(QPainter& painter);
 // The profile panel's expand and collapse button.
 void DrawChevronDownGlyph(QPainter& painter);
 void DrawChevronUpGlyph(QPainter& painter);
+// The selector's previous and next device buttons.
+void DrawChevronLeftGlyph(QPainter& painter);
+void DrawChevronRightGlyph(QPainter& painter);
 
 } // namespace skin

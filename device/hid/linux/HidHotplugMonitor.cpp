@@ -1,5 +1,6 @@
 #include "device/hid/HidHotplugMonitor.h"
 
+#include "base/UniqueFd.h"
 #include "device/hid/HidBackendRegistry.h"
 
 #include <cstdint>
@@ -18,23 +19,18 @@ namespace {
 class ChangeEvent {
 public:
     ChangeEvent() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-    ~ChangeEvent()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
     ChangeEvent(const ChangeEvent&) = delete;
     ChangeEvent& operator=(const ChangeEvent&) = delete;
 
-    int Fd() const { return fd_; }
+    int Fd() const { return fd_.Get(); }
     void Signal() const
     {
         const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = write(fd_, &one, sizeof(one));
+        [[maybe_unused]] const ssize_t written = write(fd_.Get(), &one, sizeof(one));
     }
 
 private:
-    const int fd_;
+    const UniqueFd fd_;
 };
 
 } // namespace
