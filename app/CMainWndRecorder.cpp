@@ -93,7 +93,7 @@ bool CMainWnd::OnRecorderNotify(ui::Notification& notification, const std::strin
         return true;
     }
     if (name.starts_with("macro_inset_move")) {
-        if (page && page->InsertMove(name))
+        if (page && !page->IsRecording() && page->InsertMove(name))
             SaveAndDownloadMacros(*device);
         return true;
     }

@@ -113,13 +113,17 @@ TEST_F(MacroRecorder, RecordingStateShowsStopAndLocksTheList)
     EXPECT_TRUE(page->IsRecording());
     EXPECT_FALSE(shipped.window.Find("macro_btn_starredio")->IsVisible());
     EXPECT_TRUE(shipped.window.Find("macro_btn_stopredio")->IsVisible());
-    EXPECT_FALSE(shipped.window.Find("macro_tab_macroaction_edit")->IsEnabled());
-    EXPECT_FALSE(shipped.window.Find("macro_tab_macrodelay_edit")->IsEnabled());
+    // The editing rows' own controls: a disabled row would still pass clicks to them.
+    const char* locked[] = {"macro_btn_delete", "macro_btn_deleteall", "macro_check_time", "macro_fixed_time_edit",
+                            "mouse_x_left_edit", "macro_inset_movedownkey_btn", "macro_btn_cancel", "macro_btn_save"};
+    for (const char* name : locked)
+        EXPECT_FALSE(shipped.window.Find(name)->IsEnabled()) << name;
     EXPECT_FALSE(shipped.window.Find("macro_name_tab")->IsMouseEnabled());
     page->StopRecording();
     EXPECT_TRUE(shipped.window.Find("macro_btn_starredio")->IsVisible());
     EXPECT_FALSE(shipped.window.Find("macro_btn_stopredio")->IsVisible());
-    EXPECT_TRUE(shipped.window.Find("macro_tab_macroaction_edit")->IsEnabled());
+    for (const char* name : locked)
+        EXPECT_TRUE(shipped.window.Find(name)->IsEnabled()) << name;
     EXPECT_TRUE(shipped.window.Find("macro_name_tab")->IsMouseEnabled());
     EXPECT_FALSE(page->OnKbMacro(KeyMessage::kKeyDown, Key(kA))) << "nothing is recorded after the stop";
 }
