@@ -1,5 +1,6 @@
 #include "keys/CDeviceHook.h"
 
+#include "base/Trace.h"
 #include "keys/InputHookMessages.h"
 #include "keys/LinuxKeyCodes.h"
 #include "ui/Platform.h"
@@ -105,6 +106,7 @@ int CDeviceHook::Start(int mode, ui::WindowHandle window, bool useKeyboardHook, 
     mode_ = mode;
     window_ = window;
     keyboard_ = useKeyboardHook;
+    Trace("input hook: mode %d started (%s)", mode, active_->WindowOnly() ? "the window's own input" : "the desktop");
     return 1;
 }
 
@@ -117,8 +119,10 @@ void CDeviceHook::Stop()
     }
     // A reader waiting for the UI thread gives up on its event now.
     shared_->handled.notify_all();
-    if (active_)
+    if (active_) {
         active_->Stop();
+        Trace("input hook: mode %d stopped", mode_);
+    }
     active_ = nullptr;
     mode_ = 0;
     keyboard_ = false;

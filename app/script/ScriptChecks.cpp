@@ -73,7 +73,7 @@ ScriptOutcome ScriptChecks::Check(const ScriptLine& line, const ui::Control& con
         const auto* list = dynamic_cast<const ui::Container*>(&control);
         if (!list || !dynamic_cast<const ui::ListOwner*>(&control))
             return ScriptOutcome::Fail(label + " is no list");
-        return list->GetCount() == line.value
+        return list->GetCount() == line.rows
                    ? ScriptOutcome{}
                    : ScriptOutcome::Fail(label + " has " + std::to_string(list->GetCount()) + " rows");
     }

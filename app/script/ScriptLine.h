@@ -81,6 +81,8 @@ struct ScriptLine {
     // wait: milliseconds; wait-for: its limit; value / expect-value: N;
     // item / expect-item: the row.
     int value = 0;
+    // expect-rows / wait-for LIST rows: the number of rows.
+    int rows = 0;
     // text / expect-text / wait-for text / wait-text: the text; screenshot and
     // file: the path; answer: the answer word; menu: the item's name.
     std::string text;

@@ -26,7 +26,7 @@ struct CommandForm {
 constexpr std::array<CommandForm, 27> kForms = {{
     {"wait", ScriptCommand::Wait, ScriptCondition::Visible, "wait MS"},
     {"wait-for", ScriptCommand::WaitFor, ScriptCondition::Visible,
-     "wait-for NAME visible|hidden|enabled|disabled [MS] or wait-for NAME text TEXT [MS]"},
+     "wait-for NAME visible|hidden|enabled|disabled [MS], wait-for NAME text TEXT [MS] or wait-for LIST rows N [MS]"},
     {"wait-text", ScriptCommand::WaitFor, ScriptCondition::Text, "wait-text NAME TEXT MS"},
     {"click", ScriptCommand::Click, ScriptCondition::Visible, "click NAME"},
     {"select", ScriptCommand::Select, ScriptCondition::Visible, "select NAME"},
@@ -234,6 +234,13 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
             line.condition = ScriptCondition::Text;
             line.text = args[2].text;
             next = 3;
+        } else if (args[1].text == "rows") {
+            const auto rows = args.size() >= 3 ? Integer(args[2], 0) : std::nullopt;
+            if (!rows)
+                return false;
+            line.condition = ScriptCondition::Rows;
+            line.rows = *rows;
+            next = 3;
         } else {
             const auto* state = std::find_if(kStates.begin(), kStates.end(),
                                              [&](const auto& known) { return known.first == args[1].text; });
@@ -313,7 +320,7 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
                 return false;
             const auto number =
                 Integer(args[1], form.condition == ScriptCondition::Value ? INT32_MIN : 0);
-            line.value = number.value_or(0);
+            (form.condition == ScriptCondition::Rows ? line.rows : line.value) = number.value_or(0);
             return number.has_value();
         }
         return args.size() == 1 && control(0);

@@ -19,6 +19,7 @@ struct GoodLine {
     Condition condition;
     int value;
     std::string text;
+    int rows = 0;
 };
 
 class ScriptParserGood : public ::testing::TestWithParam<GoodLine> {};
@@ -38,6 +39,7 @@ TEST_P(ScriptParserGood, ReadsTheLine)
     }
     EXPECT_EQ(line.value, want.value);
     EXPECT_EQ(line.text, want.text);
+    EXPECT_EQ(line.rows, want.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"expect_value", "expect-value level 35", Command::Expect, "level", 0, Condition::Value, 35, ""},
         GoodLine{"expect_item", "expect-item rows#3 0", Command::Expect, "rows", 3, Condition::Item, 0, ""},
         GoodLine{"expect_rows", "expect-rows macro_action_list 12", Command::Expect, "macro_action_list", 0,
-                 Condition::Rows, 12, ""},
+                 Condition::Rows, 0, "", 12},
+        GoodLine{"wait_for_rows", "wait-for macro_action_list rows 4 60000", Command::WaitFor, "macro_action_list",
+                 0, Condition::Rows, 60000, "", 4},
+        GoodLine{"wait_for_rows_default_limit", "wait-for list#2 rows 0", Command::WaitFor, "list", 2,
+                 Condition::Rows, 5000, "", 0},
         GoodLine{"expect_selected", "expect-selected red", Command::Expect, "red", 0, Condition::Selected, 0, ""},
         GoodLine{"expect_tooltip", "expect-tooltip key_0 \"Function: A\"", Command::Expect, "key_0", 0,
                  Condition::Tooltip, 0, "Function: A"},
@@ -96,6 +102,9 @@ TEST(ScriptParser, FileCancelIsNoAnswerUnlessQuoted)
     EXPECT_FALSE(line.cancel);
     EXPECT_EQ(line.text, "cancel");
 }
+
+const std::string kWaitForUsage = "expected: wait-for NAME visible|hidden|enabled|disabled [MS], wait-for NAME text "
+                                  "TEXT [MS] or wait-for LIST rows N [MS]";
 
 struct BadLine {
     const char* name;
@@ -122,10 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait_negative", "wait -5", "expected: wait MS"},
         BadLine{"wait_not_a_number", "wait 1s", "expected: wait MS"},
         BadLine{"wait_beyond_int", "wait 99999999999", "expected: wait MS"},
-        BadLine{"wait_for_unknown_state", "wait-for setbtn shown",
-                "expected: wait-for NAME visible|hidden|enabled|disabled [MS] or wait-for NAME text TEXT [MS]"},
-        BadLine{"wait_for_text_without_text", "wait-for title text",
-                "expected: wait-for NAME visible|hidden|enabled|disabled [MS] or wait-for NAME text TEXT [MS]"},
+        BadLine{"wait_for_unknown_state", "wait-for setbtn shown", kWaitForUsage},
+        BadLine{"wait_for_text_without_text", "wait-for title text", kWaitForUsage},
+        BadLine{"wait_for_rows_without_count", "wait-for list rows", kWaitForUsage},
+        BadLine{"wait_for_rows_negative", "wait-for list rows -2 100", kWaitForUsage},
         BadLine{"unquoted_text_with_blanks", "expect-text title two words", "expected: expect-text NAME TEXT"},
         BadLine{"click_two_names", "click a b", "expected: click NAME"},
         BadLine{"click_quoted_name", "click \"setbtn\"", "expected: click NAME"},
