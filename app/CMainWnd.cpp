@@ -13,6 +13,7 @@
 #include "keys/CKeySetControlUI.h"
 #include "keys/WindowKeyHook.h"
 #include "models/CKestrelUSBDevice.h"
+#include "models/keyboard/CKestrelKeyboardDevice.h"
 #include "models/mouse/CKestrelMouseDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/Control.h"
@@ -82,7 +83,7 @@ CKestrelUSBDevice* CMainWnd::CreateDevicePage(std::string_view tag)
 {
     if (tag == "KestrelMouseDevice")
         return MakeDevice<CKestrelMouseDevice>();
-    return MakeDevice<CKestrelUSBDevice>();
+    return MakeDevice<CKestrelKeyboardDevice>();
 }
 
 void CMainWnd::InitWindow()

@@ -5,6 +5,7 @@
 #include "base/JsonFile.h"
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
+#include "models/keyboard/CKestrelKeyboardDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/Option.h"
 #include "ui/ResourceManager.h"
@@ -212,6 +213,9 @@ void CMainWnd::ApplySelectedProfile(CKestrelUSBDevice& device)
     device.ValidateMacroKeys();
     device.ShowSettings();
     device.WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
+    // The keyboard's follow-up: the profile's custom colour group onto its bank.
+    if (auto* keyboard = dynamic_cast<CKestrelKeyboardDevice*>(&device))
+        keyboard->ShowCustomGroup();
     WriteProfileDownloads(device, "applied");
 }
 

@@ -5,6 +5,7 @@
 #include "keys/linux/XInputHook.h"
 #include "app/ControlClassTable.h"
 #include "app/RegisteredMessages.h"
+#include "app/SimScriptMemory.h"
 #include "app/script/ScriptPlayer.h"
 #include "base/AppFolders.h"
 #include "base/Trace.h"
@@ -99,6 +100,7 @@ int RunProgram(const ProgramOptions& options)
                     code = 1;
                 window.Close(0);
             });
+        std::unique_ptr<SimScriptMemory> scriptDevices;
         std::unique_ptr<ScriptPlayer> player;
         if (options.script) {
             const ScriptRun& script = *options.script;
@@ -121,6 +123,10 @@ int RunProgram(const ProgramOptions& options)
                 hook.InjectButton(input.button, input.pressed, at);
                 return true;
             };
+            if (simulated) {
+                scriptDevices = std::make_unique<SimScriptMemory>(*simulated);
+                services.devices = scriptDevices.get();
+            }
             player = std::make_unique<ScriptPlayer>(script.name, script.lines, std::move(services));
             player->Start();
         }

@@ -59,3 +59,40 @@ struct CorrectInfoEntry {
 
     bool operator==(const CorrectInfoEntry&) const = default;
 };
+
+// The keyboard's key repeat, polling rate and lock settings ("SystemStages").
+struct KeyboardSystemRecord {
+    uint16_t repeatRate = 0;  // "repeat_rate_slider", 0 to 31
+    uint16_t repeatDelay = 0; // repeat delay option, 0 to 3
+    uint16_t sixKeyFlag = 0;
+    uint16_t pollingRate = 0; // polling rate option, 0 to 3
+    uint16_t wFlag = 0;
+    uint16_t winLockFlag = 0;
+
+    bool operator==(const KeyboardSystemRecord&) const = default;
+};
+
+// One key's colour in a custom light group of the keyboard.
+struct CustomLightColor {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+    uint8_t alpha = 0;
+
+    bool operator==(const CustomLightColor&) const = default;
+};
+
+// The headset's voice changer, equaliser and microphone settings
+// ("SystemSetStages").
+struct HeadsetSystemRecord {
+    int32_t magicEnable = 0;
+    int32_t magicType = 0;
+    int32_t eqType = 0; // 1 to 12 a preset, 13 the chosen custom curve
+    int32_t customEqIndex = 0;
+    int32_t micInSelect = 0;
+    int32_t micInValue = 0;
+    int32_t micMonitorSelect = 0;
+    int32_t micMonitorValue = 0;
+
+    bool operator==(const HeadsetSystemRecord&) const = default;
+};

@@ -1,5 +1,7 @@
 #include "sim/SimDeviceMemory.h"
 
+#include "sim/SimKeyboardKeys.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -84,33 +86,40 @@ std::shared_ptr<SimDeviceMemory> SimDeviceMemory::Mouse()
 std::shared_ptr<SimDeviceMemory> SimDeviceMemory::Keyboard()
 {
     std::shared_ptr<SimDeviceMemory> memory(new SimDeviceMemory);
-    memory->Area(SimRegion::Info) = InfoRecord(0x505B, 170, 56, 0, 0, 0, 0);
+    constexpr size_t kKeys = SimKeyboardKeys::kCount;
+    memory->Area(SimRegion::Info) = InfoRecord(0x505B, kKeys, 56, 0, 0, 0, 0); // 7168 macro bytes
+    // Five 26-byte records: light, then the repeat, lock and rollover flags
+    // (bytes 19 to 21), polling rate (22) and custom group (25).
     std::vector<uint8_t> settings(512, 0);
     for (size_t profile = 0; profile < 5; ++profile) {
         const size_t record = profile * 26;
         PutLight(settings, record, static_cast<uint8_t>(profile + 1));
-        settings[record + 22] = 3; // polling rate
+        settings[record + 22] = 3;
+        settings[record + 25] = static_cast<uint8_t>(profile);
     }
     settings[0] = 0;
     memory->Area(SimRegion::Settings) = settings;
-    // Keyboard keys (type 0x20, modifiers, usage): Escape, F1..F12, then a
-    // usage per position; consumer and special keys where the board has them.
     std::vector<uint8_t> keys(kTableLength, 0);
-    for (size_t key = 0; key < 170; ++key) {
-        uint8_t* row = keys.data() + 3 * key;
-        row[0] = 0x20;
-        row[2] = key >= 126 ? 0 : static_cast<uint8_t>(key == 0 ? 0x29 : key <= 12 ? 0x39 + key : 0x04 + key % 0x60);
-    }
-    const uint8_t special[][4] = {{16, 0xA0, 0x1B, 0x00}, {17, 0x30, 0xE9, 0x00}, {18, 0x30, 0xEA, 0x00},
-                                  {19, 0x30, 0xE2, 0x00}, {20, 0x30, 0x92, 0x01}, {110, 0xA0, 0x01, 0x00}};
-    for (const auto& row : special)
-        std::memcpy(keys.data() + 3 * row[0], row + 1, 3);
-    memory->Area(SimRegion::KeyTable) = keys;
     std::vector<uint8_t> map(kTableLength, 0);
-    for (size_t key = 0; key < 170; ++key)
-        map[key] = static_cast<uint8_t>(key); // light frame position of each key
+    for (size_t key = 0; key < kKeys; ++key) {
+        const SimKeyboardKey& row = SimKeyboardKeys::kKeys[key];
+        keys[3 * key] = row.type;
+        keys[3 * key + 1] = row.param1;
+        keys[3 * key + 2] = row.param2;
+        map[key] = row.framePosition;
+    }
+    memory->Area(SimRegion::KeyTable) = keys;
     memory->Area(SimRegion::KeyMap) = map;
-    memory->Area(SimRegion::KeyColours).assign(kColourBanks * kTableLength, 0);
+    // Each bank a colour ramp over the frame positions, told apart by green.
+    std::vector<uint8_t> colours(kColourBanks * kTableLength, 0);
+    for (size_t bank = 0; bank < kColourBanks; ++bank)
+        for (size_t position = 0; position < kKeys; ++position) {
+            uint8_t* rgb = colours.data() + bank * kTableLength + 3 * position;
+            rgb[0] = static_cast<uint8_t>(position);
+            rgb[1] = static_cast<uint8_t>(25 * bank);
+            rgb[2] = static_cast<uint8_t>(255 - position);
+        }
+    memory->Area(SimRegion::KeyColours) = colours;
     memory->Area(SimRegion::Macro).assign(7168, 0);
     memory->Area(SimRegion::Status) = std::vector<uint8_t>(kStatusLength, 0);
     memory->Set(SimRegion::Status, 0, {0x50, 0x01, 0x01, 0x00, 0x01, 0x00});

@@ -271,3 +271,14 @@ bool SimFirmware::KeyEvent(uint8_t key, bool pressed)
 {
     return SendNotification(static_cast<uint16_t>((pressed ? 0x500 : 0x600) + key));
 }
+
+bool SimFirmware::RequestResync()
+{
+    return SendNotification(0x402);
+}
+
+bool SimFirmware::ReportProfileState(uint8_t profile, uint8_t kind, uint8_t value)
+{
+    memory_->Set(SimRegion::Settings, 0, {static_cast<uint8_t>(profile & 0x0F)});
+    return SendNotification(static_cast<uint16_t>(0x8000 | (kind & 0x07) << 12 | (profile & 0x0F) << 8 | value));
+}

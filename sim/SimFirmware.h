@@ -85,6 +85,10 @@ public:
     bool SelectProfileOnDevice(uint8_t profile);                                  // 0x10XY
     bool SelectDpiStageOnDevice(uint8_t profile, uint8_t stage);                  // 0x11XY
     bool KeyEvent(uint8_t key, bool pressed);                                     // 0x500 / 0x600 + key
+    // The keyboard: asks the host for everything again (0x402); reports its
+    // profile with a state kind (bits 12 to 14) and a value (low byte) (0x8000 +).
+    bool RequestResync();
+    bool ReportProfileState(uint8_t profile, uint8_t kind, uint8_t value);
 
 private:
     struct Answer {

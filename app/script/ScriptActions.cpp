@@ -118,6 +118,31 @@ ScriptOutcome ScriptActions::Click(ui::Control& control, const std::string& labe
     return {};
 }
 
+ScriptOutcome ScriptActions::Drag(ui::Control& from, const std::string& fromLabel, ui::Control& to,
+                                  const std::string& toLabel)
+{
+    ui::Point start;
+    ScriptOutcome reachable = ReachableAt(from, fromLabel, start);
+    if (!reachable.ok)
+        return reachable;
+    ui::Point end;
+    reachable = ReachableAt(to, toLabel, end);
+    if (!reachable.ok)
+        return reachable;
+    if (to.GetManager() != from.GetManager())
+        return ScriptOutcome::Fail(fromLabel + " and " + toLabel + " are in different windows");
+    ui::PaintManager& manager = *from.GetManager();
+    manager.OnPointerMove(start);
+    manager.OnButtonDown(start);
+    // Steps as a hand's movement sends them, so what follows the pointer
+    // (a selection frame) passes every control on the way.
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step)
+        manager.OnPointerMove({start.x + (end.x - start.x) * step / kSteps, start.y + (end.y - start.y) * step / kSteps});
+    manager.OnButtonUp(end);
+    return {};
+}
+
 ScriptOutcome ScriptActions::SetValue(ui::Control& control, const std::string& label, int value)
 {
     auto* progress = dynamic_cast<ui::Progress*>(&control);

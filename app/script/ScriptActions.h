@@ -25,6 +25,10 @@ class ScriptActions {
 public:
     // A press and release at the control's centre.
     static ScriptOutcome Click(ui::Control& control, const std::string& label);
+    // A press at the centre of `from`, the pointer moved in steps to the
+    // centre of `to` with the button held, the release there.
+    static ScriptOutcome Drag(ui::Control& from, const std::string& fromLabel, ui::Control& to,
+                              const std::string& toLabel);
     // A slider dragged by its thumb to the value (when the track has no pixel
     // for it, the value is set while the thumb is held, so the release still
     // reports it); a progress bar set, with "valuechanged".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ enum class ScriptCommand {
     Screenshot,
     Quit,
     Hook,
+    Drag,
+    SimSet,
+    SimNotify,
+    ExpectMemory,
+    WaitMemory,
 };
 
 // What an expectation or a wait-for looks at.
@@ -72,14 +78,23 @@ struct ScriptHookInput {
     int y = 0;
 };
 
+// A place in a simulated device's memory (sim-set, expect-memory,
+// wait-memory) and the bytes written there or expected.
+struct ScriptMemoryRef {
+    std::string device; // as --demo names it: mouse, keyboard, mousepad, ...
+    std::string region; // info, settings, keys, keymap, colours, macro, recoil, status, frame
+    size_t offset = 0;
+    std::vector<uint8_t> bytes;
+};
+
 struct ScriptLine {
     int lineNumber = 0;   // 1-based line of the file
     std::string source;   // the line as written, without surrounding blanks
     ScriptCommand command = ScriptCommand::Wait;
     ScriptControlRef control;
     ScriptCondition condition = ScriptCondition::Visible; // Expect, WaitFor
-    // wait: milliseconds; wait-for: its limit; value / expect-value: N;
-    // item / expect-item: the row.
+    // wait: milliseconds; wait-for, wait-memory: the limit; value /
+    // expect-value: N; item / expect-item: the row; sim-notify: the code.
     int value = 0;
     // expect-rows / wait-for LIST rows: the number of rows.
     int rows = 0;
@@ -92,6 +107,8 @@ struct ScriptLine {
     bool cancel = false; // file cancel
     ScriptKeyStroke key;
     ScriptHookInput hook;
+    ScriptControlRef target; // drag: where the pointer lets go
+    ScriptMemoryRef memory;  // sim-set, sim-notify (device only), expect-memory, wait-memory
 };
 
 // A parsed script: its lines, or the first line that could not be parsed.

@@ -1,6 +1,7 @@
 #include "app/script/ScriptParser.h"
 
 #include "app/script/ScriptKeyNames.h"
+#include "base/HexDigit.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +24,7 @@ struct CommandForm {
     std::string_view usage;
 };
 
-constexpr std::array<CommandForm, 27> kForms = {{
+constexpr std::array<CommandForm, 32> kForms = {{
     {"wait", ScriptCommand::Wait, ScriptCondition::Visible, "wait MS"},
     {"wait-for", ScriptCommand::WaitFor, ScriptCondition::Visible,
      "wait-for NAME visible|hidden|enabled|disabled [MS], wait-for NAME text TEXT [MS] or wait-for LIST rows N [MS]"},
@@ -53,7 +54,17 @@ constexpr std::array<CommandForm, 27> kForms = {{
      "hook key SCAN[+e] down|up or hook button left|right|middle|back|forward down|up [X Y]"},
     {"screenshot", ScriptCommand::Screenshot, ScriptCondition::Visible, "screenshot FILE"},
     {"quit", ScriptCommand::Quit, ScriptCondition::Visible, "quit"},
+    {"drag", ScriptCommand::Drag, ScriptCondition::Visible, "drag FROM TO"},
+    {"sim-set", ScriptCommand::SimSet, ScriptCondition::Visible, "sim-set DEVICE REGION OFFSET BYTES"},
+    {"sim-notify", ScriptCommand::SimNotify, ScriptCondition::Visible, "sim-notify DEVICE CODE"},
+    {"expect-memory", ScriptCommand::ExpectMemory, ScriptCondition::Visible,
+     "expect-memory DEVICE REGION OFFSET BYTES"},
+    {"wait-memory", ScriptCommand::WaitMemory, ScriptCondition::Visible,
+     "wait-memory DEVICE REGION OFFSET BYTES [MS]"},
 }};
+
+constexpr std::array<std::string_view, 9> kRegions = {"info",   "settings", "keys",   "keymap", "colours",
+                                                      "macro",  "recoil",   "status", "frame"};
 
 constexpr std::array<std::pair<std::string_view, ScriptCondition>, 4> kStates = {{
     {"visible", ScriptCondition::Visible},
@@ -168,6 +179,73 @@ bool ReadHook(const std::vector<Token>& args, ScriptHookInput& hook)
         hook.x = *x;
         hook.y = *y;
     }
+    return true;
+}
+
+// A number written in decimal or, after 0x, in hexadecimal.
+std::optional<uint64_t> Unsigned(const Token& token, uint64_t most)
+{
+    if (token.quoted || token.text.empty())
+        return std::nullopt;
+    std::string_view text = token.text;
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    uint64_t value = 0;
+    const auto [stop, failure] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (failure != std::errc() || stop != text.data() + text.size() || value > most)
+        return std::nullopt;
+    return value;
+}
+
+// Bytes as pairs of hexadecimal digits; blanks between pairs are allowed in
+// a quoted text.
+std::optional<std::vector<uint8_t>> HexBytes(const Token& token)
+{
+    std::vector<uint8_t> bytes;
+    int high = -1;
+    for (char c : token.text) {
+        if (c == ' ' && high < 0)
+            continue;
+        const int digit = HexDigitValue(c);
+        if (digit < 0)
+            return std::nullopt;
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<uint8_t>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    if (high >= 0 || bytes.empty())
+        return std::nullopt;
+    return bytes;
+}
+
+// DEVICE REGION OFFSET BYTES from args[0..3].
+bool MemoryPlace(const std::vector<Token>& args, ScriptMemoryRef& memory, std::string& error)
+{
+    if (args.size() < 4 || args[0].quoted || args[0].text.empty() || args[1].quoted)
+        return false;
+    memory.device = args[0].text;
+    if (std::find(kRegions.begin(), kRegions.end(), args[1].text) == kRegions.end()) {
+        error = "\"" + args[1].text + "\" is no memory region (info, settings, keys, keymap, colours, macro, "
+                "recoil, status, frame)";
+        return false;
+    }
+    memory.region = args[1].text;
+    const auto offset = Unsigned(args[2], UINT32_MAX);
+    if (!offset)
+        return false;
+    memory.offset = static_cast<size_t>(*offset);
+    const auto bytes = HexBytes(args[3]);
+    if (!bytes) {
+        error = "BYTES are pairs of hexadecimal digits (\"0A FF\" or 0AFF)";
+        return false;
+    }
+    memory.bytes = *bytes;
     return true;
 }
 
@@ -333,6 +411,32 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
         return args.empty();
     case ScriptCommand::Hook:
         return ReadHook(args, line.hook);
+    case ScriptCommand::Drag: {
+        if (args.size() != 2 || !control(0))
+            return false;
+        const auto target = ControlRef(args[1], error);
+        if (target)
+            line.target = *target;
+        return target.has_value();
+    }
+    case ScriptCommand::SimSet:
+    case ScriptCommand::ExpectMemory:
+        return args.size() == 4 && MemoryPlace(args, line.memory, error);
+    case ScriptCommand::WaitMemory: {
+        if (args.size() < 4 || args.size() > 5 || !MemoryPlace(args, line.memory, error))
+            return false;
+        const auto ms = args.size() == 5 ? Integer(args[4], 0) : std::optional<int>(kDefaultWaitForMs);
+        line.value = ms.value_or(0);
+        return ms.has_value();
+    }
+    case ScriptCommand::SimNotify: {
+        if (args.size() != 2 || args[0].quoted || args[0].text.empty())
+            return false;
+        line.memory.device = args[0].text;
+        const auto code = Unsigned(args[1], UINT16_MAX);
+        line.value = static_cast<int>(code.value_or(0));
+        return code.has_value();
+    }
     }
     return false;
 }

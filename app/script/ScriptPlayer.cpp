@@ -144,6 +144,7 @@ void ScriptPlayer::RunNextLine()
         After(static_cast<uint32_t>(line.value), [this] { LineDone(); });
         return;
     case ScriptCommand::WaitFor:
+    case ScriptCommand::WaitMemory:
         PollWaitFor(line, Loop()->NowMs() + static_cast<uint64_t>(line.value));
         return;
     case ScriptCommand::Menu:
@@ -202,11 +203,15 @@ ScriptOutcome ScriptPlayer::Perform(const ScriptLine& line)
             return ScriptOutcome::Fail(line.text + " cannot be written");
         return {};
     case ScriptCommand::Expect:
+    case ScriptCommand::ExpectMemory:
         return CheckNow(line);
     case ScriptCommand::Hook:
         if (!services_.hookInput || !services_.hookInput(line.hook))
             return ScriptOutcome::Fail("the input hook runs no capture");
         return {};
+    case ScriptCommand::SimSet:
+    case ScriptCommand::SimNotify:
+        return Simulate(line);
     default:
         break;
     }
@@ -229,6 +234,12 @@ ScriptOutcome ScriptPlayer::Perform(const ScriptLine& line)
         return ScriptActions::ChooseItem(control, label, line.value);
     case ScriptCommand::Key:
         return ScriptActions::PressKey(control, label, line.key);
+    case ScriptCommand::Drag: {
+        const ScriptControlLocator::Match target = locator_.Find(line.target);
+        if (!target.control)
+            return ScriptOutcome::Fail(target.problem);
+        return ScriptActions::Drag(control, label, *target.control, line.target.Spelled());
+    }
     default:
         return ScriptOutcome::Fail("a command the player does not know");
     }
@@ -254,10 +265,55 @@ ScriptOutcome ScriptPlayer::Select(const ScriptLine& line, ui::Control& control,
 
 ScriptOutcome ScriptPlayer::CheckNow(const ScriptLine& line)
 {
+    if (line.command == ScriptCommand::ExpectMemory || line.command == ScriptCommand::WaitMemory)
+        return CheckMemory(line);
     const ScriptControlLocator::Match match = locator_.Find(line.control);
     if (!match.control)
         return ScriptOutcome::Fail(match.problem);
     return ScriptChecks::Check(line, *match.control, line.control.Spelled());
+}
+
+namespace {
+
+std::string HexText(const std::vector<uint8_t>& bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (uint8_t byte : bytes) {
+        if (!text.empty())
+            text += ' ';
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0F];
+    }
+    return text;
+}
+
+} // namespace
+
+ScriptOutcome ScriptPlayer::CheckMemory(const ScriptLine& line)
+{
+    if (!services_.devices)
+        return ScriptOutcome::Fail("no simulated devices (the program runs without --demo)");
+    const ScriptMemoryRef& place = line.memory;
+    std::vector<uint8_t> bytes;
+    if (std::string problem = services_.devices->Read(place, place.bytes.size(), bytes); !problem.empty())
+        return ScriptOutcome::Fail(problem);
+    if (bytes != place.bytes)
+        return ScriptOutcome::Fail(place.device + "'s " + place.region + " memory at " + std::to_string(place.offset) +
+                                   " holds " + HexText(bytes));
+    return {};
+}
+
+ScriptOutcome ScriptPlayer::Simulate(const ScriptLine& line)
+{
+    if (!services_.devices)
+        return ScriptOutcome::Fail("no simulated devices (the program runs without --demo)");
+    std::string problem = line.command == ScriptCommand::SimSet
+                              ? services_.devices->Set(line.memory)
+                              : services_.devices->Notify(line.memory.device, static_cast<uint16_t>(line.value));
+    if (!problem.empty())
+        return ScriptOutcome::Fail(problem);
+    return {};
 }
 
 void ScriptPlayer::PollWaitFor(const ScriptLine& line, uint64_t deadline)

@@ -2,6 +2,7 @@
 
 #include "app/script/ScriptActions.h"
 #include "app/script/ScriptControlLocator.h"
+#include "app/script/ScriptDeviceMemory.h"
 #include "app/script/ScriptLine.h"
 #include "ui/DialogAnswerer.h"
 #include "ui/EventLoop.h"
@@ -38,6 +39,9 @@ public:
         std::function<void()> endProgram;
         // Told the failure, once, as it happens: where and what was found.
         std::function<void(const std::string& text)> report;
+        // The simulated devices (--demo); without them the memory and
+        // notification lines fail.
+        ScriptDeviceMemory* devices = nullptr;
         // Gives an event to the input hook; false when no capture runs.
         std::function<bool(const ScriptHookInput& input)> hookInput = nullptr;
     };
@@ -77,6 +81,8 @@ private:
     void PollWaitFor(const ScriptLine& line, uint64_t deadline);
     void PollMenu(const ScriptLine& line, uint64_t deadline);
     ScriptOutcome CheckNow(const ScriptLine& line);
+    ScriptOutcome CheckMemory(const ScriptLine& line);
+    ScriptOutcome Simulate(const ScriptLine& line);
     void LineDone();
     void MoveOnFromModal(size_t index);
     void Fail(const ScriptLine* line, const std::string& found);

@@ -88,6 +88,7 @@ void DeviceDriver::SetLedCount(size_t count)
         frame_.assign(count, LedColour{});
         frameCopy_.assign(count, LedColour{});
         notedFrame_.assign(count, LedColour{});
+        frameNoted_ = false;
         frameShowsState_ = false;
     }
     {
@@ -225,9 +226,15 @@ void DeviceDriver::NoteFrame()
 {
     {
         std::lock_guard guard(lightLock_);
-        if (std::equal(frame_.begin(), frame_.end(), notedFrame_.begin(), notedFrame_.end()))
+        // Ticks before the first step has drawn have nothing to tell.
+        if (!frameShowsState_)
+            return;
+        // The first frame counts as a change even when it is dark: a device
+        // sent nothing goes on with its own lighting.
+        if (frameNoted_ && std::equal(frame_.begin(), frame_.end(), notedFrame_.begin(), notedFrame_.end()))
             return;
         std::copy(frame_.begin(), frame_.end(), notedFrame_.begin());
+        frameNoted_ = true;
     }
     ++frameChanges_;
     // While the lighting is released nothing is shown: switching it on sends

@@ -173,6 +173,7 @@ private:
     std::vector<LedColour> frame_;
     // The frame as the light thread last noted it.
     std::vector<LedColour> notedFrame_;
+    bool frameNoted_ = false;
     LightInfoRecord lightState_;
     std::atomic<bool> lightStateLoaded_{false};
     std::atomic<bool> frameShowsState_{false};

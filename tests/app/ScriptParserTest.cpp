@@ -89,7 +89,61 @@ INSTANTIATE_TEST_SUITE_P(
                  Condition::TooltipTitle, 0, "Left"},
         GoodLine{"screenshot", "screenshot out/window.png", Command::Screenshot, "", 0, Condition::Visible, 0,
                  "out/window.png"},
-        GoodLine{"quit", "quit", Command::Quit, "", 0, Condition::Visible, 0, ""}),
+        GoodLine{"quit", "quit", Command::Quit, "", 0, Condition::Visible, 0, ""},
+        GoodLine{"drag", "drag key_3 key_40#2", Command::Drag, "key_3", 0, Condition::Visible, 0, ""}),
+    CaseName());
+
+TEST(ScriptParser, DragNamesWhereThePointerLetsGo)
+{
+    ScriptLine line;
+    std::string error;
+    ASSERT_EQ(ScriptParser::ParseLine("drag key_3 key_40#2", 1, line, error), ScriptParser::Result::Line) << error;
+    EXPECT_EQ(line.target.name, "key_40");
+    EXPECT_EQ(line.target.ordinal, 2);
+}
+
+struct MemoryLine {
+    const char* name;
+    const char* source;
+    Command command;
+    std::string device;
+    std::string region;
+    size_t offset;
+    std::vector<uint8_t> bytes;
+    int value;
+};
+
+class ScriptParserMemory : public ::testing::TestWithParam<MemoryLine> {};
+
+TEST_P(ScriptParserMemory, ReadsThePlaceAndTheBytes)
+{
+    const MemoryLine& want = GetParam();
+    ScriptLine line;
+    std::string error;
+    ASSERT_EQ(ScriptParser::ParseLine(want.source, 1, line, error), ScriptParser::Result::Line) << error;
+    EXPECT_EQ(line.command, want.command);
+    EXPECT_EQ(line.memory.device, want.device);
+    EXPECT_EQ(line.memory.region, want.region);
+    EXPECT_EQ(line.memory.offset, want.offset);
+    EXPECT_EQ(line.memory.bytes, want.bytes);
+    EXPECT_EQ(line.value, want.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptParserMemory,
+    ::testing::Values(
+        MemoryLine{"set_one_byte", "sim-set keyboard settings 22 02", Command::SimSet, "keyboard", "settings", 22,
+                   {0x02}, 0},
+        MemoryLine{"hex_offset_and_quoted_bytes", "sim-set mouse-receiver keys 0x1A \"ff 00 7E\"", Command::SimSet,
+                   "mouse-receiver", "keys", 26, {0xFF, 0x00, 0x7E}, 0},
+        MemoryLine{"expect", "expect-memory keyboard colours 3 FF0000", Command::ExpectMemory, "keyboard", "colours",
+                   3, {0xFF, 0x00, 0x00}, 0},
+        MemoryLine{"wait_default_limit", "wait-memory keyboard macro 0 55AA", Command::WaitMemory, "keyboard",
+                   "macro", 0, {0x55, 0xAA}, 5000},
+        MemoryLine{"wait_limit", "wait-memory mousepad frame 0 00 800", Command::WaitMemory, "mousepad", "frame", 0,
+                   {0x00}, 800},
+        MemoryLine{"notify_hex", "sim-notify keyboard 0x8231", Command::SimNotify, "keyboard", "", 0, {}, 0x8231},
+        MemoryLine{"notify_decimal", "sim-notify keyboard 1025", Command::SimNotify, "keyboard", "", 0, {}, 0x401}),
     CaseName());
 
 TEST(ScriptParser, FileCancelIsNoAnswerUnlessQuoted)
@@ -162,7 +216,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"open_quote", "text title \"abc", "a quoted text is not closed"},
         BadLine{"quote_in_word", "text title ab\"c\"", "a quote inside a word (a quoted text starts a word)"},
         BadLine{"word_after_quote", "text title \"ab\"c", "a blank must follow a quoted text"},
-        BadLine{"unknown_escape", R"(text title "a\n")", "only \\\" and \\\\ may follow a backslash in quotes"}),
+        BadLine{"unknown_escape", R"(text title "a\n")", "only \\\" and \\\\ may follow a backslash in quotes"},
+        BadLine{"drag_without_target", "drag key_3", "expected: drag FROM TO"},
+        BadLine{"unknown_region", "sim-set keyboard lights 0 00",
+                "\"lights\" is no memory region (info, settings, keys, keymap, colours, macro, recoil, status, frame)"},
+        BadLine{"odd_digits", "expect-memory keyboard settings 0 ABC",
+                "BYTES are pairs of hexadecimal digits (\"0A FF\" or 0AFF)"},
+        BadLine{"blank_inside_a_pair", "sim-set keyboard settings 0 \"A B\"",
+                "BYTES are pairs of hexadecimal digits (\"0A FF\" or 0AFF)"},
+        BadLine{"no_bytes", "sim-set keyboard settings 0 \"\"",
+                "BYTES are pairs of hexadecimal digits (\"0A FF\" or 0AFF)"},
+        BadLine{"negative_offset", "sim-set keyboard settings -1 00", "expected: sim-set DEVICE REGION OFFSET BYTES"},
+        BadLine{"bytes_in_words", "expect-memory keyboard settings 0 00 11",
+                "expected: expect-memory DEVICE REGION OFFSET BYTES"},
+        BadLine{"code_beyond_16_bits", "sim-notify keyboard 0x10000", "expected: sim-notify DEVICE CODE"},
+        BadLine{"wait_memory_bad_limit", "wait-memory keyboard settings 0 00 soon",
+                "expected: wait-memory DEVICE REGION OFFSET BYTES [MS]"}),
     CaseName());
 
 // Hook lines carry the event they give the input hook.

@@ -1,5 +1,7 @@
+#include "app/SimScriptMemory.h"
 #include "app/script/ScriptParser.h"
 #include "app/script/ScriptPlayer.h"
+#include "sim/SimDevices.h"
 #include "tests/support/CaseName.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Combo.h"
@@ -99,7 +101,7 @@ protected:
                     pictures.push_back(path);
                     return path != "unwritable.png";
                 },
-                [this] { ++endings; }, [this](const std::string& text) { reports.push_back(text); }};
+                [this] { ++endings; }, [this](const std::string& text) { reports.push_back(text); }, devices};
     }
 
     std::vector<Seen> SeenOf(const std::string& type)
@@ -122,6 +124,7 @@ protected:
     std::vector<std::string> pictures;
     std::vector<std::string> reports;
     int endings = 0;
+    ScriptDeviceMemory* devices = nullptr;
 };
 
 TEST_F(ScriptPlayerTest, EveryActionReachesItsControlAsTheUsersWould)
@@ -409,6 +412,70 @@ TEST_F(ScriptPlayerTest, MenuThatNeverOpensFailsTheLine)
     Open();
     EXPECT_EQ(Play("menu about_menu"), 1);
     EXPECT_EQ(reports, std::vector<std::string>{"test.script:1: menu about_menu\n  found: no menu opened within 5000 ms"});
+}
+
+// The press lands on the first control and the release on the second: a
+// slider held by the press follows the pointer to the far side.
+TEST_F(ScriptPlayerTest, DragPressesOnOneControlAndLetsGoOnAnother)
+{
+    Open();
+    EXPECT_EQ(Play("drag level fine\nexpect-value level 100"), 0) << (reports.empty() ? "" : reports[0]);
+    EXPECT_GE(SeenOf("movevaluechanged").size(), 2u) << "the pointer moved in steps";
+    EXPECT_TRUE(clicked.empty());
+
+    EXPECT_EQ(Play("drag level gone"), 1);
+    EXPECT_EQ(reports.back(), "test.script:1: drag level gone\n  found: gone is hidden");
+}
+
+// The memory and notification lines on the simulated devices: the two
+// routes share one memory, a change the device makes later is waited for,
+// and a place outside a region or a device that is not there fails the line.
+TEST_F(ScriptPlayerTest, MemoryLinesReachTheSimulatedDevices)
+{
+    SimDevices sim;
+    SimFirmware* keyboard = sim.Plug("keyboard");
+    ASSERT_NE(keyboard, nullptr);
+    SimScriptMemory memory(sim);
+    devices = &memory;
+    Open();
+    ui::EventLoop::TimerId later = Loop().StartTimer(1000, [&] {
+        Loop().StopTimer(later);
+        keyboard->Memory().Set(SimRegion::Settings, 0, {0x05});
+    });
+    EXPECT_EQ(Play(R"(sim-set keyboard settings 22 "02 03"
+expect-memory keyboard-receiver settings 22 0203
+wait-memory keyboard settings 0 05 3000
+sim-notify keyboard 0x402
+)"),
+              0)
+        << (reports.empty() ? "" : reports[0]);
+    EXPECT_EQ(keyboard->Memory().Get(SimRegion::Settings, 22, 2), (std::vector<uint8_t>{0x02, 0x03}));
+    EXPECT_GE(Loop().NowMs(), 1000u);
+
+    const size_t settings = keyboard->Memory().Size(SimRegion::Settings);
+    const struct {
+        std::string line;
+        std::string found;
+    } failures[] = {
+        {"expect-memory keyboard settings 22 0204", "keyboard's settings memory at 22 holds 02 03"},
+        {"wait-memory keyboard settings 22 0204 500", "after 500 ms, keyboard's settings memory at 22 holds 02 03"},
+        {"sim-set keyboard settings " + std::to_string(settings) + " 00",
+         "keyboard's settings memory holds " + std::to_string(settings) + " bytes, not 1 from offset " +
+             std::to_string(settings)},
+        {"sim-set trackball info 0 00", "no simulated device trackball"},
+        {"sim-notify mousepad 0x401", "mousepad is not plugged"},
+    };
+    for (const auto& failure : failures) {
+        reports.clear();
+        EXPECT_EQ(Play(failure.line), 1) << failure.line;
+        ASSERT_EQ(reports.size(), 1u) << failure.line;
+        EXPECT_NE(reports[0].find("found: " + failure.found), std::string::npos) << reports[0];
+    }
+
+    devices = nullptr;
+    reports.clear();
+    EXPECT_EQ(Play("sim-notify keyboard 0x401"), 1);
+    EXPECT_NE(reports.at(0).find("no simulated devices"), std::string::npos) << reports[0];
 }
 
 } // namespace

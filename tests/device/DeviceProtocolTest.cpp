@@ -105,7 +105,7 @@ TEST_F(DeviceProtocolOnSim, KeyTableOf170KeysIsNinePacketsOf56AndOneOf6)
 
     uint8_t map[512] = {};
     ASSERT_EQ(channel.ReadKeyMap(map), 1);
-    EXPECT_EQ(map[169], 169);
+    EXPECT_EQ(std::vector<uint8_t>(map, map + 170), keyboard.Memory().Get(SimRegion::KeyMap, 0, 170));
 }
 
 TEST_F(DeviceProtocolOnSim, WrittenSettingsAreChunkedAndReadBack)

@@ -364,6 +364,23 @@ TEST_F(LightEngine, NothingIsShownOrSentUntilTheLightStateIsLoaded)
     EXPECT_EQ(Led(0)->lastColour, 0x0000FFu);
 }
 
+TEST_F(LightEngine, LightingLoadedAsOffStillSendsItsDarkFrameAndKeepsItAlive)
+{
+    // A dark first frame equals the frame the device object starts with; it
+    // must still go out, or the device goes on with its own lighting.
+    constexpr uint8_t kBaseOff = 6;
+    SimFirmware& mouse = ConnectCable("mouse", 4);
+    device->SetHostLighting(1);
+    // At speed 2 the first step comes on the fourth tick.
+    SetMode(kBaseOff, 2, 0);
+    for (int i = 0; i < 4; ++i)
+        TickAndRun();
+    ASSERT_EQ(mouse.LightPackets().size(), 1u);
+    EXPECT_EQ(mouse.LightPackets()[0].packet.payload, std::vector<uint8_t>(3 * kLeds, 0));
+    Loop().AdvanceBy(1000);
+    EXPECT_EQ(mouse.LightPackets().size(), 2u) << "kept alive like any steady frame";
+}
+
 TEST_F(LightEngine, AModeOutsideTheTableWithAnEmptyListShowsTheClasssOwnOff)
 {
     auto& counting = static_cast<ReceiverAwareDevice&>(*device);

@@ -131,6 +131,20 @@ inline std::string MouseSettingsMarkup()
     return markup;
 }
 
+// The keyboard page's own settings controls (the polling rate options are the mouse's).
+inline std::string KeyboardSettingsMarkup()
+{
+    std::string markup;
+    for (int i = 0; i < 4; ++i)
+        markup += "<Option name=\"repeat_delay_check_" + std::to_string(i) + "\" group=\"delay\" height=\"10\"/>";
+    return markup + "<Label name=\"repeat_delay_time_label1\" height=\"10\"/>"
+                    "<Slider name=\"repeat_rate_slider\" height=\"10\" min=\"0\" max=\"31\"/>"
+                    "<Edit name=\"repeat_input_richedit\" height=\"10\"/>"
+                    "<CheckBox name=\"winlockflag_option\" height=\"10\"/>"
+                    "<CheckBox name=\"wflag_option\" height=\"10\"/>"
+                    "<CheckBox name=\"6flag_option\" height=\"10\"/>";
+}
+
 // The mouse, counting the static colour's steps.
 class CountingMouse : public CKestrelMouseDevice {
 public:
@@ -167,7 +181,7 @@ protected:
                              "<KestrelUSBDevice name=\"device_page\">"
                              "<HorizontalLayout name=\"SelectPanel\">" +
                                  buttons +
-                                 "</HorizontalLayout>" + MouseSettingsMarkup() +
+                                 "</HorizontalLayout>" + MouseSettingsMarkup() + KeyboardSettingsMarkup() +
                                  "<TabLayout name=\"device_function_switch\"><Control/><Control/><Control/><Control/>"
                                  "</TabLayout>"
                                  "<TabLayout name=\"device_key_function_switch\"><Control/><Control/><Control/>"

@@ -134,6 +134,19 @@ TEST(HidToolState, MemoryWrittenInOneRunIsReadInTheNext)
     EXPECT_EQ(RunTool({"--sim", "--device", "keyboard", "read-settings", "4", "2"}).out, "result=1\ndata=0001\n");
 }
 
+TEST(HidToolKeyboard, ReadsTheKeyMapAndAColourBank)
+{
+    // The keyboard's own order starts with the five macro keys (LEDs 120 to 124), then Escape (LED 0).
+    const ToolRun map = RunTool({"--sim", "--device", "keyboard", "read-keymap"});
+    ASSERT_EQ(map.out.size(), std::string("result=1\ndata=\n").size() + 2 * 170);
+    EXPECT_TRUE(map.out.starts_with("result=1\ndata=78797a7b7c0015")) << map.out;
+    // Bank 3 at LEDs 0 and 1.
+    const ToolRun bank = RunTool({"--sim", "--device", "keyboard-receiver", "read-colours", "3"});
+    EXPECT_TRUE(bank.out.starts_with("result=1\ndata=004bff014bfe")) << bank.out;
+    EXPECT_EQ(bank.out.size(), std::string("result=1\ndata=\n").size() + 2 * 510);
+    EXPECT_EQ(RunTool({"--sim", "--device", "keyboard", "read-colours", "10"}).status, 2);
+}
+
 TEST(HidToolCommands, UsageErrors)
 {
     EXPECT_EQ(RunTool({"--sim", "--device", "headset", "info"}).status, 2);

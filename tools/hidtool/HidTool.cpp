@@ -27,6 +27,7 @@ constexpr const char* kUsage =
     "NAME: mouse, mouse-receiver, keyboard, keyboard-receiver, mousepad (default mouse)\n"
     "KIND: no-reply, wrong-echo, status-ff, status-fe, device-off, write-fails\n"
     "COMMAND: info | read-settings OFFSET LENGTH | write-settings OFFSET HEX | read-keys | status | link\n"
+    "         | read-keymap (each key's light frame position) | read-colours BANK (0-9, a colour bank)\n"
     "         | read-memory AREA OFFSET LENGTH (--sim only: the device's memory as it keeps it)\n"
     "AREA: info, settings, key-table, key-map, key-colours, macro, recoil\n"
     "--state DIR: the simulated devices keep their memory in DIR, as --demo does in\n"
@@ -179,6 +180,31 @@ std::optional<int> RunCommand(DeviceProtocol& channel, const std::vector<std::st
         if (result == kResultOk)
             result = channel.EndTransfer();
         return PrintResult(out, result, keys, channel.KeyTableSize());
+    } else if (command == "read-keymap" && words.size() == 1) {
+        uint8_t info[34] = {};
+        uint8_t map[DeviceProtocol::kMaxKeyTableSize] = {};
+        int result = channel.BeginTransfer();
+        if (result == kResultOk)
+            result = channel.ReadDeviceInfo(info);
+        if (result == kResultOk)
+            result = channel.SetKeyTableSize(static_cast<uint16_t>(info[5] * 3));
+        if (result == kResultOk)
+            result = channel.ReadKeyMap(map);
+        if (result == kResultOk)
+            result = channel.EndTransfer();
+        return PrintResult(out, result, map, channel.KeyTableSize() / 3);
+    } else if (command == "read-colours" && words.size() == 2) {
+        const auto bank = Number(words[1], 9);
+        if (!bank)
+            return std::nullopt;
+        uint8_t info[34] = {};
+        uint8_t colours[DeviceProtocol::kMaxKeyTableSize] = {};
+        int result = channel.ReadDeviceInfo(info);
+        // Three bytes (red, green, blue) for each key's light frame position.
+        const size_t used = std::min<size_t>(static_cast<size_t>(info[5]) * 3, sizeof(colours));
+        if (result == kResultOk)
+            result = channel.ReadKeyColours(colours, used, static_cast<unsigned>(*bank), sizeof(colours));
+        return PrintResult(out, result, colours, used);
     } else if (command == "status" && words.size() == 1) {
         uint8_t status[6] = {};
         return PrintResult(out, channel.ReadStatus(status, sizeof(status), 0), status, sizeof(status));

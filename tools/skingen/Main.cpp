@@ -4,6 +4,7 @@
 
 #include "tools/skingen/Backgrounds.h"
 #include "tools/skingen/DeviceGlyphs.h"
+#include "tools/skingen/KeyboardPicture.h"
 #include "tools/skingen/MouseGlyphs.h"
 #include "tools/skingen/MousePicture.h"
 #include "tools/skingen/LightingGlyphs.h"
@@ -134,6 +135,31 @@ void AddMacroImages(std::vector<SkinImage>& images)
     images.push_back({folder + "up_mark.png", 16, 16, 16, [](QPainter& p) { skin::DrawPressMark(p, false); }});
 }
 
+// The keyboard page: its plate, the caps in their states and the glow.
+void AddKeyboardImages(std::vector<SkinImage>& images)
+{
+    namespace keyboard = skin::keyboard;
+    using keyboard::CapState;
+    const std::string folder = "common/device/keyboard/";
+    images.push_back({folder + "plate.png", keyboard::kPanelWidth, keyboard::kPanelHeight, keyboard::kPanelWidth,
+                      keyboard::DrawPlate});
+    const std::pair<const char*, CapState> caps[] = {{"cap.png", CapState::Normal},
+                                                     {"cap_hot.png", CapState::Hot},
+                                                     {"cap_pushed.png", CapState::Pushed},
+                                                     {"cap_keyset.png", CapState::KeySet}};
+    for (const auto& [file, state] : caps)
+        images.push_back({folder + file, keyboard::kCapSize, keyboard::kCapSize, keyboard::kCapSize,
+                          [state](QPainter& p) { keyboard::DrawCap(p, state); }});
+    images.push_back({folder + "glow.png", keyboard::kCapSize, keyboard::kCapSize, keyboard::kCapSize,
+                      keyboard::DrawGlow});
+    using keyboard::CustomPick;
+    const std::pair<const char*, CustomPick> picks[] = {{"common/light/custom_bright.png", CustomPick::Bright},
+                                                        {"common/light/custom_off.png", CustomPick::Off},
+                                                        {"common/light/custom_selected.png", CustomPick::Frame}};
+    for (const auto& [file, pick] : picks)
+        images.push_back({file, 28, 28, 28, [pick](QPainter& p) { keyboard::DrawCustomPick(p, pick); }});
+}
+
 // The power widget's states and marks, and the selector's synchronisation
 // switch.
 void AddPowerImages(std::vector<SkinImage>& images)
@@ -223,6 +249,7 @@ std::vector<SkinImage> AllImages()
                           [glyph](QPainter& p) { skin::DrawDeviceGlyph(p, glyph, skin::kSecondary); }});
     }
     AddMouseImages(images);
+    AddKeyboardImages(images);
     AddPowerImages(images);
     AddMacroImages(images);
     return images;
@@ -267,14 +294,18 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    // The picture's layout follows its shapes; it is the same at every scale.
+    // The pictures' layouts follow their shapes; they are the same at every scale.
     if (scale == 1) {
-        QFile layout(output.filePath("XML/DeviceXml/MousePicture.xml"));
-        const std::string text = skin::mouse::PictureLayout();
-        if (!layout.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            layout.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(layout.fileName()));
-            return 1;
+        const std::pair<const char*, std::string> layouts[] = {
+            {"XML/DeviceXml/MousePicture.xml", skin::mouse::PictureLayout()},
+            {"XML/DeviceXml/KeyboardPicture.xml", skin::keyboard::PictureLayout()}};
+        for (const auto& [file, text] : layouts) {
+            QFile layout(output.filePath(file));
+            if (!layout.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                layout.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(layout.fileName()));
+                return 1;
+            }
         }
     }
     return 0;

@@ -84,8 +84,11 @@ void QtWindowWidget::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     QtCanvas canvas(painter);
-    const QRect r = event->rect();
-    host_->Manager().Paint(canvas, {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    // Each part of the region on its own: the LEDs of a device picture lie
+    // round its edge, and their bounding box would repaint the whole picture
+    // with its buttons and texts on every light frame.
+    for (const QRect& r : event->region())
+        host_->Manager().Paint(canvas, {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     if (QtTextEditOverlay* overlay = host_->Overlay())
         overlay->SyncGeometry();
 }

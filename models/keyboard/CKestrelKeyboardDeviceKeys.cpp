@@ -1,0 +1,271 @@
+// The keyboard's key table, macros and per-key colour banks.
+#include "models/keyboard/CKestrelKeyboardDevice.h"
+
+#include "base/Trace.h"
+#include "device/light/LightEffects.h"
+#include "keys/KeyAssignmentTypes.h"
+#include "keys/MacroListDocument.h"
+#include "models/mouse/DownloadImage.h"
+#include "profiles/CKeyboardProfiledata.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr int kDownloadFailed = -1;
+
+std::optional<MacroListDocument> MacroList(const std::string& folder)
+{
+    return MacroListDocument::Read(folder + MacroListDocument::kFileName);
+}
+
+size_t MacroCount(const std::string& folder)
+{
+    const std::optional<MacroListDocument> list = MacroList(folder);
+    return list ? list->Count() : 0;
+}
+
+} // namespace
+
+std::vector<int> CKestrelKeyboardDevice::GetMacroRecords()
+{
+    const size_t macros = MacroCount(UserFolder());
+    const std::vector<KeyAssignmentEntry>& assignments = KeyAssignments();
+    std::vector<int> used;
+    for (int key = 0; key < kPageKeys && static_cast<size_t>(key) < assignments.size(); ++key) {
+        if (maps_.DeviceKey(key) == KeyboardKeyMaps::kNone)
+            continue;
+        const KeyAssignment& current = assignments[static_cast<size_t>(key)].current;
+        if (AssignmentType::IsMacro(current.type) && current.param1 < macros &&
+            std::find(used.begin(), used.end(), current.param1) == used.end())
+            used.push_back(current.param1);
+    }
+    return used;
+}
+
+int CKestrelKeyboardDevice::WriteKeyAssignments(int bank, const std::vector<KeyAssignmentEntry>& assignments)
+{
+    if (!CommandReady())
+        return 0;
+    // The table is written whole from the one read: before that read, a write
+    // would put zeros on every key the page does not show.
+    if (!keyTableRead_ && (ReadInfoAndKeys() != kResultOk || !keyTableRead_))
+        return 0;
+    KeyboardKeyMaps::Image table{};
+    const size_t valid = static_cast<size_t>(KeyCount()) * 3;
+    std::copy_n(keyTable_.begin(), valid, table.begin());
+
+    const size_t macros = MacroCount(UserFolder());
+    std::vector<int> used;
+    for (int key = 0; key < kPageKeys && static_cast<size_t>(key) < assignments.size(); ++key) {
+        const int deviceKey = maps_.DeviceKey(key);
+        if (deviceKey == KeyboardKeyMaps::kNone || static_cast<size_t>(deviceKey) * 3 + 3 > valid)
+            continue;
+        const KeyAssignmentEntry& entry = assignments[static_cast<size_t>(key)];
+        KeyAssignment assignment = entry.current;
+        if (AssignmentType::IsMacro(assignment.type)) {
+            if (assignment.param1 < macros) {
+                // The device numbers macros by their place in its macro memory.
+                auto found = std::find(used.begin(), used.end(), assignment.param1);
+                if (found == used.end())
+                    found = used.insert(used.end(), assignment.param1);
+                assignment.param1 = static_cast<uint8_t>(found - used.begin());
+            } else {
+                assignment = entry.standard;
+            }
+        }
+        uint8_t* slot = table.data() + 3 * deviceKey;
+        slot[0] = assignment.type;
+        slot[1] = assignment.param1;
+        slot[2] = assignment.param2;
+    }
+    if (!CommandReady())
+        return 0;
+    DeviceProtocol& channel = Driver().CommandChannel();
+    int written = channel.BeginTransfer();
+    if (written == kResultOk)
+        written = channel.WriteKeyTable(table.data(), static_cast<unsigned>(bank));
+    if (written == kResultOk) {
+        keyTable_ = table;
+        written = channel.EndTransfer();
+    }
+    return written;
+}
+
+int CKestrelKeyboardDevice::WriteKeyLights(int bank)
+{
+    return WriteKeyAssignments(bank, KeyAssignments());
+}
+
+int CKestrelKeyboardDevice::MacroImage(const std::vector<int>& usedMacros, std::vector<uint8_t>& image)
+{
+    if (!CommandReady())
+        return kDownloadFailed;
+    if (usedMacros.empty()) {
+        image.clear();
+        return 0;
+    }
+    const std::optional<MacroListDocument> list = MacroList(UserFolder());
+    if (!list)
+        return kDownloadFailed;
+    std::vector<DownloadImage::Entry> entries;
+    for (int index : usedMacros) {
+        const bool listed = index >= 0 && static_cast<size_t>(index) < list->Count();
+        const std::string path =
+            listed ? MacroListDocument::MacroPath(UserFolder(), list->Entries()[static_cast<size_t>(index)].guid) : "";
+        entries.push_back(path.empty() ? DownloadImage::Entry{} : DownloadImage::ReadEventsFile(path));
+    }
+    const size_t total = DownloadImage::Length(entries);
+    constexpr size_t kCapacity = kMacroCapacity;
+    if (total > kCapacity)
+        return static_cast<int>((total - kCapacity) / 4 + 1);
+    image = DownloadImage::Build(entries);
+    return 0;
+}
+
+int CKestrelKeyboardDevice::WriteMacros(const std::vector<int>& usedMacros)
+{
+    std::vector<uint8_t> image;
+    const int prepared = MacroImage(usedMacros, image);
+    if (prepared != 0 || image.empty())
+        return prepared;
+    if (!CommandReady())
+        return kDownloadFailed;
+    DeviceProtocol& channel = Driver().CommandChannel();
+    int result = channel.BeginTransfer();
+    if (result == kResultOk)
+        result = channel.WriteMacroMemory(image.data(), image.size());
+    if (result == kResultOk)
+        result = channel.EndTransfer();
+    return result == kResultOk ? 0 : (result == kResultNoReply ? kDownloadFailed : result);
+}
+
+// Per-key colours.
+
+int CKestrelKeyboardDevice::CustomGroup() const
+{
+    const int group = Driver().LightState().customGroup;
+    return CKeyboardProfiledata::IsCustomGroup(group) ? group : -1;
+}
+
+std::vector<CustomLightColor> CKestrelKeyboardDevice::CustomColours() const
+{
+    std::lock_guard guard(Driver().LightLock());
+    return customColours_;
+}
+
+std::array<uint8_t, CKestrelKeyboardDevice::kImageLength>
+CKestrelKeyboardDevice::BankImage(const std::vector<CustomLightColor>& colours) const
+{
+    std::array<uint8_t, kImageLength> image{};
+    for (int key = 0; key < kPageKeys && static_cast<size_t>(key) < colours.size(); ++key) {
+        const int position = maps_.LedPosition(key);
+        if (position == KeyboardKeyMaps::kNone)
+            continue;
+        const CustomLightColor& colour = colours[static_cast<size_t>(key)];
+        image[3 * static_cast<size_t>(position)] = colour.red;
+        image[3 * static_cast<size_t>(position) + 1] = colour.green;
+        image[3 * static_cast<size_t>(position) + 2] = colour.blue;
+    }
+    return image;
+}
+
+int CKestrelKeyboardDevice::ReadKeyColourBanks()
+{
+    if (!CommandReady() || KeyCount() == 0)
+        return 0;
+    CKeyboardProfiledata& profile = KeyboardProfile();
+    DeviceProtocol& channel = Driver().CommandChannel();
+    const auto intensity =
+        static_cast<uint8_t>(LightEffects::Level(Driver().LightState().brightness) * 255 / 256);
+    int read = 0;
+    for (int bank = 0; bank < kColourBanks; ++bank) {
+        std::array<uint8_t, kImageLength> image{};
+        if (channel.ReadKeyColours(image.data(), static_cast<size_t>(KeyCount()) * 3, static_cast<unsigned>(bank),
+                                   kBankSize) != kResultOk) {
+            Trace("keyboard: colour bank %d not read", bank);
+            continue;
+        }
+        std::vector<CustomLightColor> colours = profile.GetCustomLightColors(bank, kPageKeys);
+        for (int key = 0; key < kPageKeys; ++key) {
+            const int position = maps_.LedPosition(key);
+            if (position == KeyboardKeyMaps::kNone)
+                continue;
+            const uint8_t* rgb = image.data() + 3 * position;
+            colours[static_cast<size_t>(key)] = {rgb[0], rgb[1], rgb[2], intensity};
+        }
+        profile.SetCustomLightColors(colours, bank);
+        ++read;
+    }
+    if (read > 0)
+        SaveProfile();
+    return read > 0 ? kResultOk : 0;
+}
+
+int CKestrelKeyboardDevice::SetCustomKeyColour(int led)
+{
+    return SetCustomKeyColours({led});
+}
+
+int CKestrelKeyboardDevice::SetCustomKeyColours(const std::vector<int>& leds)
+{
+    const int group = CustomGroup();
+    if (group < 0 || Driver().LightState().mode != kModeCustom)
+        return 0;
+    const std::array<uint32_t, 3> picked = customOffColour_ ? std::array<uint32_t, 3>{} : PickedColour();
+    const auto intensity = LightEffects::Level(Driver().LightState().brightness);
+    std::vector<CustomLightColor> colours;
+    {
+        std::lock_guard guard(Driver().LightLock());
+        for (int led : leds)
+            if (led >= 0 && led < kLeds)
+                customColours_[static_cast<size_t>(led)] = {static_cast<uint8_t>(picked[0]),
+                                                            static_cast<uint8_t>(picked[1]),
+                                                            static_cast<uint8_t>(picked[2]), intensity};
+        colours = customColours_;
+    }
+    Driver().WakeLightThread();
+    return StoreCustomColours(std::move(colours));
+}
+
+int CKestrelKeyboardDevice::StoreCustomColours(std::vector<CustomLightColor> colours)
+{
+    const int group = CustomGroup();
+    if (group < 0)
+        return 0;
+    CKeyboardProfiledata& profile = KeyboardProfile();
+    profile.SetCustomLightColors(colours, group);
+    profile.SetCustomLightGroup(group);
+    SaveProfile();
+    return WriteCustomGroupBank();
+}
+
+bool CKestrelKeyboardDevice::LoadCustomGroup()
+{
+    const int group = CustomGroup();
+    if (group < 0)
+        return false;
+    std::vector<CustomLightColor> colours = KeyboardProfile().GetCustomLightColors(group, kPageKeys);
+    {
+        std::lock_guard guard(Driver().LightLock());
+        customColours_ = std::move(colours);
+    }
+    Driver().WakeLightThread();
+    return true;
+}
+
+int CKestrelKeyboardDevice::ShowCustomGroup()
+{
+    return LoadCustomGroup() ? WriteCustomGroupBank() : 0;
+}
+
+int CKestrelKeyboardDevice::WriteCustomGroupBank()
+{
+    const int group = CustomGroup();
+    if (group < 0 || KeyCount() == 0 || !CommandReady())
+        return 0;
+    const std::array<uint8_t, kImageLength> image = BankImage(CustomColours());
+    return Driver().CommandChannel().WriteKeyColours(image.data(), static_cast<size_t>(KeyCount()) * 3,
+                                                     static_cast<unsigned>(group), kBankSize);
+}
