@@ -9,8 +9,10 @@
 #include "app/MessageNames.h"
 #include "app/PlaceholderContainer.h"
 #include "app/SettingsStore.h"
+#include "base/AppFolders.h"
 #include "base/Trace.h"
 #include "keys/CKeySetControlUI.h"
+#include "lighting/capture/CAudioRecorImpl.h"
 #include "keys/WindowKeyHook.h"
 #include "models/CKestrelUSBDevice.h"
 #include "models/keyboard/CKestrelKeyboardDevice.h"
@@ -41,7 +43,10 @@ std::vector<std::unique_ptr<InputHookBackend>> WindowInputHook()
 } // namespace
 
 CMainWnd::CMainWnd(Services services)
-    : services_(services), ids_(RegisteredMessages::Register()), hook_(services.inputHooks ? services.inputHooks() : WindowInputHook())
+    : services_(services), ids_(RegisteredMessages::Register()),
+      hook_(services.inputHooks ? services.inputHooks() : WindowInputHook()),
+      audio_(services.audio ? services.audio : &CAudioRecorImpl::Instance()),
+      audioStyles_(AppDataFolder(), DefaultDataFolder())
 {
 }
 
@@ -126,6 +131,7 @@ void CMainWnd::OnFirstPaint()
             Trace("main window: the detection thread did not start");
     }
     SetTimer(kTimerFitToMonitor, kFitToMonitorMs);
+    audioStyles_.Load();
 }
 
 void CMainWnd::Notify(ui::Notification& notification)
@@ -137,13 +143,16 @@ void CMainWnd::Notify(ui::Notification& notification)
     Trace("main window: %s %s", notification.type.c_str(), name.c_str());
     if (notification.type == "windowinit") {
         OnFirstPaint();
-    } else if (OnMouseNotification(notification, name) || OnShootNotify(notification, name) ||
+    } else if (OnMouseNotification(notification, name) || OnKeyboardNotification(notification, name) ||
+               OnShootNotify(notification, name) ||
                OnLightPageNotify(notification)) {
         return;
     } else if (OnRecorderNotify(notification, name) || OnKeysNotify(notification, name)) {
         return;
     } else if (notification.type == "click") {
-        if (!OnProfileClick(name) && !OnPaletteClick(name))
+        if (name == "music_setting_btn")
+            OpenMusicWindow();
+        else if (!OnProfileClick(name) && !OnPaletteClick(name))
             OnClick(sender);
     } else if (notification.type == "selectchanged") {
         if (IsOperationTab(name))
@@ -174,6 +183,7 @@ void CMainWnd::OnTimer(uint32_t id)
         KillTimer(id);
         FitToMonitor();
         manager_.Invalidate();
+        StartAudioDuties();
         break;
     case kTimerDeviceWrite:
         RunDeviceWriteStep();
@@ -200,13 +210,31 @@ void CMainWnd::OnTimer(uint32_t id)
 
 ui::LResult CMainWnd::HandleMessage(ui::MessageId message, ui::WParam wParam, ui::LParam lParam)
 {
+    // The capture's own messages come many times a second and change no
+    // light mode.
+    if (message == CAudioRecorImpl::kBlocksReady) {
+        // Taken even while the system sleeps: the capture wakes this window
+        // again only once the queue has been drained.
+        audio_->DeliverPending();
+        return 0;
+    }
+    if (message == ui::Msg::CopyData) {
+        if (awake_)
+            OnCopyData(reinterpret_cast<const ui::CopyDataRecord*>(lParam));
+        return 1;
+    }
     ui::LResult result = 0;
-    if (HandleAlways(message, wParam, lParam, result))
+    if (HandleAlways(message, wParam, lParam, result) ||
+        // Between suspend and resume the rest waits for the system to wake.
+        (awake_ && HandleAwake(message, wParam, lParam, result))) {
+        FollowMusicMode();
         return result;
-    // Between suspend and resume the rest waits for the system to wake.
-    if (awake_ && HandleAwake(message, wParam, lParam, result))
-        return result;
-    return WindowImplBase::HandleMessage(message, wParam, lParam);
+    }
+    result = WindowImplBase::HandleMessage(message, wParam, lParam);
+    // A keyboard's light mode changes through a page's control, a profile,
+    // a game's message or its connection, all of which end here.
+    FollowMusicMode();
+    return result;
 }
 
 bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam lParam, ui::LResult& result)
@@ -363,6 +391,8 @@ void CMainWnd::OnDestroy()
 {
     SkinChangeNotifier::Instance().Remove(this);
     CloseSkinChooser();
+    // The capture thread posts to this window until it has stopped.
+    StopAudioDuties();
     // Before any control goes: the device threads run device code and post
     // to this window until they have stopped.
     EndRecording();

@@ -6,9 +6,12 @@
 #include "app/SettingsHost.h"
 #include "app/WorkerSlots.h"
 #include "app/skins/SkinChangeNotifier.h"
+#include "desktop/KeyRepeat.h"
 #include "device/catalogue/DetectionThread.h"
 #include "device/catalogue/DeviceEntryTable.h"
 #include "keys/CDeviceHook.h"
+#include "lighting/capture/MusicCopyDataRouter.h"
+#include "lighting/music/AudioStyleDocument.h"
 #include "update/ExternalProgram.h"
 #include "update/UpdateInfo.h"
 #include "ui/WindowImplBase.h"
@@ -20,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class CAudioRecorImpl;
 class CDeviceOptionUI;
 class CDeviceProfileUI;
 class CKestrelMouseDevice;
@@ -49,7 +53,8 @@ class TrayIcon;
 // CMainWndSettings.cpp (the settings window, the update badge, firmware
 // update tools), CMainWndKeys.cpp (key-set panel, macro page),
 // CMainWndMouse.cpp (the mouse page), CMainWndShoot.cpp (the recoil page),
-// CMainWndPalette.cpp (the DPI colour dialog).
+// CMainWndPalette.cpp (the DPI colour dialog), CMainWndMusic.cpp (audio
+// capture, music lighting's data blocks, the music window).
 class CMainWnd : public ui::WindowImplBase, public SkinChangeReceiver, public SettingsHost {
 public:
     static constexpr uint32_t kTimerFitToMonitor = 1011;
@@ -79,6 +84,9 @@ public:
         DetectionOptions detection;
         // Shows downloaded updates to the user; null: they are only traced.
         FileRevealer* revealer = nullptr;
+        // The audio capture the music lighting takes its spectra from;
+        // null: the process's one.
+        CAudioRecorImpl* audio = nullptr;
         // Where the input hook sees keys and buttons, tried in order; when
         // not given, the window's own input.
         std::function<std::vector<std::unique_ptr<InputHookBackend>>()> inputHooks = nullptr;
@@ -142,6 +150,13 @@ public:
     {
         childWindows_[static_cast<size_t>(which)] = window;
     }
+
+    // The music window over the style document: accepted, the styles are
+    // saved; cancelled, nothing is written. Nothing while it is open.
+    void OpenMusicWindow();
+    AudioStyleDocument& AudioStyles() { return audioStyles_; }
+    ui::WindowHandle MusicWindow() const { return childWindows_[kMusicWindow]; }
+    CAudioRecorImpl& Audio() { return *audio_; }
 
     int LightControl() const { return lightControl_; }
     int CurrentDpi() const { return currentDpi_; }
@@ -243,6 +258,13 @@ private:
     // The mouse page's DPI, report rate and pointer controls; true when the
     // notification was one of them.
     bool OnMouseNotification(const ui::Notification& notification, const std::string& name);
+    // CMainWndKeyboard.cpp: the keyboard page's settings and custom colours;
+    // true when the notification was one of its controls'.
+    bool OnKeyboardNotification(const ui::Notification& notification, const std::string& name);
+    // The keyboard's repeat delay and rate as the page shows them go to the
+    // desktop (after a change, the repeat reset and a profile switch; never
+    // at start).
+    void ApplyKeyRepeat(CKestrelUSBDevice& device);
     void WriteMouseSettings(CKestrelUSBDevice& device);
     // The profile's downloads after its settings record: the mouse's as
     // queued steps, another device's at once.
@@ -311,6 +333,19 @@ private:
     // Saves the macro and writes the device's macros.
     void SaveAndDownloadMacros(CKestrelUSBDevice& device);
 
+    // CMainWndMusic.cpp
+    // Timer 1011: the capture gets this window as the receiver of its blocks.
+    void StartAudioDuties();
+    // The capture runs only while a connected keyboard is in its music mode:
+    // started when one is, stopped when none is any more.
+    void FollowMusicMode();
+    void OnCopyData(const ui::CopyDataRecord* record);
+    // The current device when it is a keyboard, else the first keyboard;
+    // only a connected one. Null when there is none.
+    CKestrelUSBDevice* MusicKeyboard() const;
+    // Shutdown: the capture stops and forgets this window.
+    void StopAudioDuties();
+
     // CMainWndLighting.cpp
     void OnLightControlMessage(ui::WParam wParam, ui::LParam lParam);
     void ToggleLightControl();
@@ -358,6 +393,9 @@ private:
 
     DeviceWriteQueue writes_;
     DesktopDeviceSettings desktopSettings_;
+    // The desktop's key repeat, found at its first use.
+    std::unique_ptr<DesktopKeyRepeat> keyRepeat_;
+    bool keyRepeatLooked_ = false;
 
     // Captures keys for the key-set panel (from this window's own keys).
     CDeviceHook hook_;
@@ -381,6 +419,7 @@ private:
     // they are open.
     static constexpr size_t kAboutWindow = 1;
     static constexpr size_t kPaletteWindow = 2;
+    static constexpr size_t kMusicWindow = 3;
     std::array<ui::WindowHandle, 4> childWindows_{};
     // The skin chooser while it is open.
     ui::WindowHandle skinFrame_;
@@ -392,4 +431,10 @@ private:
         ui::WindowHandle notify;
     };
     std::vector<ToolRun> toolRuns_;
+
+    CAudioRecorImpl* audio_;
+    // Set from timer 1011 until shutdown: the capture may run.
+    bool audioReceiverSet_ = false;
+    MusicCopyDataRouter musicRouter_;
+    AudioStyleDocument audioStyles_;
 };

@@ -214,8 +214,10 @@ void CMainWnd::ApplySelectedProfile(CKestrelUSBDevice& device)
     device.ShowSettings();
     device.WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
     // The keyboard's follow-up: the profile's custom colour group onto its bank.
-    if (auto* keyboard = dynamic_cast<CKestrelKeyboardDevice*>(&device))
+    if (auto* keyboard = dynamic_cast<CKestrelKeyboardDevice*>(&device)) {
         keyboard->ShowCustomGroup();
+        ApplyKeyRepeat(*keyboard);
+    }
     WriteProfileDownloads(device, "applied");
 }
 
@@ -224,5 +226,7 @@ void CMainWnd::ReloadResetProfile(CKestrelUSBDevice& device)
     device.LoadProfile();
     device.ShowSettings();
     device.WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
+    // The music window's styles go back to the shipped ones with the profile.
+    audioStyles_.ResetAudioDocument();
     WriteProfileDownloads(device, "reset");
 }

@@ -34,6 +34,12 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv)
                 line.demo = true;
                 line.demoMouse = argv[++i];
             }
+        } else if (arg == "--audio-source") {
+            const std::string_view source = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
+            if (source != "pulse" && source != "demo" && source != "off")
+                line.error = "--audio-source needs pulse, demo or off";
+            else
+                line.audioSource = argv[++i];
         } else if (arg == "--version") {
             line.version = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -67,15 +73,19 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv)
 
 const char* CommandLine::Usage()
 {
-    return "usage: veltrane [--demo] [--demo-mouse ROUTE] [--screenshot FILE.png] [--quit-after MS] [--version]\n"
-           "                [--help]\n"
-           "       veltrane [--demo] [--demo-mouse ROUTE] --script FILE\n"
+    return "usage: veltrane [--demo] [--demo-mouse ROUTE] [--audio-source SOURCE] [--screenshot FILE.png]\n"
+           "                [--quit-after MS] [--version] [--help]\n"
+           "       veltrane [--demo] [--demo-mouse ROUTE] [--audio-source SOURCE] --script FILE\n"
            "\n"
            "  --demo             plug simulated devices (mouse, keyboard, mouse pad, headset),\n"
            "                     so the program runs without hardware\n"
            "  --demo-mouse ROUTE --demo with the mouse on its cable (cable, the default), through\n"
            "                     its receiver (receiver) or its receiver with the mouse switched\n"
            "                     off (receiver-off)\n"
+           "  --audio-source SOURCE\n"
+           "                     where music lighting takes the played sound from: pulse (the\n"
+           "                     sound server, the default; with --demo the demo music when no\n"
+           "                     server answers), demo (the demo music) or off\n"
            "  --screenshot FILE  save the main window as a PNG picture when the program ends\n"
            "  --quit-after MS    end the program after MS milliseconds (with --screenshot: 3000\n"
            "                     unless given)\n"

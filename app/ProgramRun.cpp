@@ -9,6 +9,7 @@
 #include "app/script/ScriptPlayer.h"
 #include "base/AppFolders.h"
 #include "base/Trace.h"
+#include "lighting/capture/CAudioRecorImpl.h"
 #include "sim/SimDevices.h"
 #include "ui/Platform.h"
 #include "ui/ResourceManager.h"
@@ -57,6 +58,7 @@ int RunProgram(const ProgramOptions& options)
     }
     RegisterControlClasses();
     RegisteredMessages::Register();
+    CAudioRecorImpl::Instance().manager().ChooseSource(options.audioSource, options.audioFallbackToDemo);
     platform->SetProgramIcon(resources.ResolvePath("icon/veltrane.png"));
 
     int code = 0;

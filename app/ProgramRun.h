@@ -2,6 +2,7 @@
 
 #include "app/script/ScriptLine.h"
 #include "device/catalogue/DetectionThread.h"
+#include "lighting/capture/CAudioManager.h"
 #include "ui/WindowHandle.h"
 
 #include <functional>
@@ -45,6 +46,10 @@ struct ProgramOptions {
     FileRevealer* revealer = nullptr;
     // The windows are on an X11 display (the input hook can see the desktop).
     bool x11 = false;
+    // Where music lighting takes the played sound from; with the fallback
+    // the demo music stands in once no sound server answers.
+    AudioSourceChoice audioSource = AudioSourceChoice::Pulse;
+    bool audioFallbackToDemo = false;
 };
 
 // The program after it has become the only copy: points the toolkit at the

@@ -164,6 +164,12 @@ int main(int argc, char** argv)
     options.x11 = QGuiApplication::platformName() == "xcb";
     options.demo = line.demo;
     options.demoMouse = line.demoMouse;
+    if (line.audioSource == "demo")
+        options.audioSource = AudioSourceChoice::Demo;
+    else if (line.audioSource == "off")
+        options.audioSource = AudioSourceChoice::Off;
+    // The demo's simulated keyboard shows music even where no server plays.
+    options.audioFallbackToDemo = line.demo && line.audioSource.empty();
     options.quitAfterMs = line.quitAfterMs;
     options.script = std::move(script);
     options.link = link.get();

@@ -147,6 +147,14 @@ private:
     void StoreColour(LightTarget& device, LightInfoRecord record, bool showInEdits, bool moveWheel);
     void WriteSettings(LightTarget& device);
 
+    // The music section's rows (CLightControlUIAudio.cpp): the page is read
+    // into the record, the record changed and stored through the device,
+    // which shows it again, saves the profile and applies it.
+    bool HandleMusicNotification(LightTarget& device, const ui::Notification& notification);
+    void StoreAudioRecord(LightTarget& device, const AudioLightInfoRecord& record);
+    // The colour being edited (foreground or background) becomes `argb`.
+    static void SetEditedAudioColour(AudioLightInfoRecord& record, uint32_t argb);
+
     int deviceKind_ = 0;
     bool sameModeAvailable_ = false;
     AudioLightInfoRecord audioRecord_;

@@ -60,6 +60,8 @@ bool CLightControlUI::HandleNotification(LightTarget& device, const ui::Notifica
     const std::string& name = notification.sender->GetName();
     const std::string& type = notification.type;
     FindControls();
+    if (HandleMusicNotification(device, notification))
+        return true;
     if (type == "itemselect") {
         if (name == "light_combo_modeSelect")
             OnModeChosen(device);

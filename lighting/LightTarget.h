@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/light/AudioLightInfoRecord.h"
 #include "device/light/LightInfoRecord.h"
 
 // What the lighting page changes on a device: its light state (kept in the
@@ -24,4 +25,8 @@ public:
     // A custom colour group was chosen: the keyboard loads that group's
     // colours and shows them before the choice is stored.
     virtual void ShowCustomLightGroup(int) {}
+    // The music-lighting record: kept in the device and the profile
+    // document, and shown on the lighting page. A device without music
+    // lighting ignores it.
+    virtual void StoreAudioLightRecord(const AudioLightInfoRecord&) {}
 };

@@ -213,7 +213,7 @@ EntryTimerPlan CKestrelUSBDevice::OnLightTimer()
     SendLightFrame();
     // Closed, released or not loaded: nothing is shown until a frame change
     // or the switch brings the tick back.
-    if (driver_.IsCommandOpen() && driver_.HostLighting() != 0 && driver_.FrameShowsState())
+    if (driver_.IsCommandOpen() && driver_.HostLighting() != 0 && driver_.FrameShowsState() && StreamsLightFrames())
         plan.timers.push_back({EntryTimer::kLightTick, std::max(driver_.NextSendDueMs(), kLightTickMs)});
     return plan;
 }
@@ -297,7 +297,8 @@ void CKestrelUSBDevice::ShowLightPage()
         return;
     lightPage_->ShowLightInfo(LightState());
     // Only the keyboard's music mode shows this section.
-    lightPage_->ShowAudioLightInfo(profile_->GetAudioLightInfo());
+    audioLightRecord_ = profile_->GetAudioLightInfo();
+    lightPage_->ShowAudioLightInfo(audioLightRecord_);
 }
 
 void CKestrelUSBDevice::BindProfileList()
@@ -484,6 +485,14 @@ void CKestrelUSBDevice::SetAudioLightRecord(uint32_t first, uint32_t second, uin
 AudioLightInfoRecord CKestrelUSBDevice::GetAudioLightRecord()
 {
     return audioLightRecord_;
+}
+
+void CKestrelUSBDevice::StoreAudioLightRecord(const AudioLightInfoRecord& record)
+{
+    audioLightRecord_ = record;
+    profile_->SetAudioLightInfo(record);
+    if (lightPage_)
+        lightPage_->ShowAudioLightInfo(record);
 }
 
 

@@ -217,6 +217,9 @@ public:
     virtual void EffectBlinkBasic();
     virtual void EffectOff();
     virtual void SendLightFrame();
+    // Whether the host's frames drive the device's LEDs now; a device that
+    // runs its lighting itself needs no keep-alive and no light tick.
+    virtual bool StreamsLightFrames() const { return true; }
     // value: red in the low byte, then green, blue, intensity.
     virtual void SetLedColour(int index, uint32_t value);
     virtual uint32_t GetLedColour(int index) const;
@@ -245,6 +248,8 @@ public:
     virtual void RotateRing(int direction);
     virtual void ResetKeyEffects();
     virtual void ShowPage(int page);
+    // The page index ShowPage stored (1 the lighting page, the start).
+    int PageIndex() const { return pageIndex_; }
     virtual int GetPage() const;
     virtual int OpenProfileFiles();
     virtual std::string GetProfileName() const;
@@ -263,6 +268,9 @@ public:
     // each in little-endian order.
     virtual void SetAudioLightRecord(uint32_t first, uint32_t second, uint32_t third);
     virtual AudioLightInfoRecord GetAudioLightRecord();
+    // Keeps the record, writes it into the profile document ("AudioLightInfo")
+    // and shows it on the lighting page.
+    void StoreAudioLightRecord(const AudioLightInfoRecord& record) override;
     virtual void SelectKey(int index);
     virtual void SetMusicLevels(const int* levels, int count);
     virtual void SetExternalValues(const int* values, int count);

@@ -8,8 +8,14 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
+
+// The colour block another program sends: six 32-bit integers.
+constexpr size_t kExternalBlockBytes = 24;
+constexpr uint64_t kExternalBlock = 2;
 
 // How long a second copy waits for the first to answer its activation.
 constexpr int kActivateTimeoutMs = 2000;
@@ -21,6 +27,10 @@ const char kIntrospection[] = R"(  <interface name="com.veltrane.Software">
       <arg name="name" type="s" direction="in"/>
       <arg name="wParam" type="x" direction="in"/>
       <arg name="lParam" type="x" direction="in"/>
+    </method>
+    <method name="CopyData">
+      <arg name="dwData" type="t" direction="in"/>
+      <arg name="block" type="ay" direction="in"/>
     </method>
     <signal name="Message">
       <arg name="name" type="s"/>
@@ -127,10 +137,30 @@ bool DBusInstanceLink::handleMessage(const QDBusMessage& message, const QDBusCon
         else
             answer = message.createErrorReply("com.veltrane.Software.Error.UnknownMessage",
                                               "This program does not take that message");
+    } else if (member == "CopyData" && message.signature() == "tay") {
+        if (args[0].toULongLong() == kExternalBlock && DeliverCopyData(args[1].toByteArray()))
+            answer = message.createReply();
+        else
+            answer = message.createErrorReply("com.veltrane.Software.Error.UnknownBlock",
+                                              "This program takes only colour blocks (dwData 2)");
     } else {
         answer = message.createErrorReply(QDBusError::UnknownMethod, "No such method or signature");
     }
     connection.send(answer);
+    return true;
+}
+
+bool DBusInstanceLink::DeliverCopyData(const QByteArray& block)
+{
+    const ui::WindowHandle receiver{receiver_.load()};
+    if (!receiver)
+        return false;
+    // A short block reads as zeros past its end; a longer one is cut.
+    std::array<uint8_t, kExternalBlockBytes> data{};
+    std::memcpy(data.data(), block.constData(), std::min(data.size(), static_cast<size_t>(block.size())));
+    Trace("bus copy-data block (%lld bytes)", static_cast<long long>(block.size()));
+    const ui::CopyDataRecord record{kExternalBlock, static_cast<uint32_t>(data.size()), data.data()};
+    ui::SendMessage(receiver, ui::Msg::CopyData, 0, reinterpret_cast<ui::LParam>(&record));
     return true;
 }
 

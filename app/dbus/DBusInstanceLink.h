@@ -13,6 +13,11 @@
 //                                   deliver one of the accepted registered
 //                                   messages (game events, lighting control,
 //                                   tool query, update progress)
+//   CopyData(t dwData, ay block)    a data block for the main window; only
+//                                   dwData 2, six 32-bit integers (red,
+//                                   green, blue first) for the keyboard's
+//                                   external colour mode
+
 // and emits the signal Message(s name, x wParam, x lParam) for broadcasts.
 // Calls arrive on the thread that owns the connection, the UI thread.
 class DBusInstanceLink : public QDBusVirtualObject, public InstanceLink {
@@ -34,6 +39,8 @@ public:
 
 private:
     bool Deliver(std::string_view name, int64_t wParam, int64_t lParam);
+    // Sent at once: the call arrives on the UI thread.
+    bool DeliverCopyData(const QByteArray& block);
 
     QDBusConnection connection_;
     std::atomic<uint64_t> receiver_{0};

@@ -1,5 +1,6 @@
 #include "app/widgets/CDeviceKeyButtonUI.h"
 
+#include "app/widgets/CSelectPanelUI.h"
 #include "ui/UiEvent.h"
 
 std::string_view CDeviceKeyButtonUI::GetClass() const
@@ -67,4 +68,10 @@ void CDeviceKeyButtonUI::DoEvent(ui::UiEvent& event)
         return;
     }
     ui::Button::DoEvent(event);
+    // The picture's panel sees the press, moves and release too, so a drag
+    // selection may start on a key.
+    if (event.type == ui::EventType::ButtonDown || event.type == ui::EventType::PointerMove ||
+        event.type == ui::EventType::ButtonUp)
+        if (auto* panel = dynamic_cast<CSelectPanelUI*>(GetParent()))
+            panel->TrackPointer(event);
 }

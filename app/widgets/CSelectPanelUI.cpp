@@ -33,6 +33,11 @@ bool CSelectPanelUI::IsClass(std::string_view name) const
 void CSelectPanelUI::DoEvent(ui::UiEvent& event)
 {
     ui::VerticalLayout::DoEvent(event);
+    TrackPointer(event);
+}
+
+void CSelectPanelUI::TrackPointer(const ui::UiEvent& event)
+{
     switch (event.type) {
     case ui::EventType::ButtonDown:
         if (IsEnabled()) {

@@ -6,13 +6,17 @@
 // selection rectangle; on release every "DeviceKeyButton" directly inside it
 // that the rectangle touches becomes selected and the others not, and the
 // panel sends "click_select_end". A press and release without a move
-// changes nothing.
+// changes nothing. A press on one of its keys starts a drag as well: the
+// keys hand their pointer input on (TrackPointer), so a drag may start on a
+// key, as it does over a keyboard's picture where keys cover the panel.
 class CSelectPanelUI : public ui::VerticalLayout {
 public:
     std::string_view GetClass() const override;
     bool IsClass(std::string_view name) const override;
     void DoEvent(ui::UiEvent& event) override;
     void DoPaint(ui::Canvas& canvas, const ui::Rect& dirty) override;
+    // The press, move and release part of the panel's event handling.
+    void TrackPointer(const ui::UiEvent& event);
 
     const ui::Rect& Selection() const { return selection_; }
     bool IsSelecting() const { return selecting_; }

@@ -38,6 +38,7 @@ public:
     // restarts a stopped run but Start.
     void Stop();
     bool IsActive() const;
+    AudioSourceChoice choice() const { return choice_; }
 
     // UI thread: hands each waiting spectrum to `take`, oldest first, and
     // carries out a change to the demo source that a lost server asked for.

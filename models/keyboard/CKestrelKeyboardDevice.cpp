@@ -241,7 +241,7 @@ int CKestrelKeyboardDevice::LoadProfile()
     if (!CKestrelUSBDevice::LoadProfile())
         return 0;
     KeyboardProfile().GetSystemSettings();
-    LoadCustomGroup();
+    LoadCustomGroup(CustomGroup());
     return 1;
 }
 

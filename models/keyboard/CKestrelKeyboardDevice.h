@@ -64,6 +64,7 @@ public:
     int WriteMacros(const std::vector<int>& usedMacros) override;
     int WriteProfileRecord(int profile, int firstByte, int flag, int width, int height) override;
     void SendLightFrame() override;
+    bool StreamsLightFrames() const override;
     void OnDeviceNotification(uint16_t code, bool viaReceiver) override;
 
     // The halves of ConnectDevice and ReadDeviceSettings.
@@ -81,6 +82,9 @@ public:
     // Takes the current group's colours from the profile for mode 20 and
     // writes its bank: after a group choice, a profile switch, a connect.
     int ShowCustomGroup();
+    // The lighting page chose custom group `group` (before the light state
+    // takes it): its colours are shown and its bank written.
+    void ShowCustomLightGroup(int group) override;
     // The current group's colours written into its bank.
     int WriteCustomGroupBank();
     // The custom group in use: the light state's, -1 when it is none of the ten.
@@ -137,9 +141,10 @@ protected:
 private:
     int KeyCount() const;
     bool CommandReady();
-    // The current group's colours from the profile into the custom mode's
+    // Group `group`'s colours from the profile into the custom mode's
     // list; false without a group of the ten.
-    bool LoadCustomGroup();
+    bool LoadCustomGroup(int group);
+    int WriteGroupBank(int group);
     // The bank buffer of a list of page-key colours: each at 3 × its LED position.
     std::array<uint8_t, kImageLength> BankImage(const std::vector<CustomLightColor>& colours) const;
     int StoreCustomColours(std::vector<CustomLightColor> colours);

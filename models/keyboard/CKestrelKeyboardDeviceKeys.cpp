@@ -241,10 +241,9 @@ int CKestrelKeyboardDevice::StoreCustomColours(std::vector<CustomLightColor> col
     return WriteCustomGroupBank();
 }
 
-bool CKestrelKeyboardDevice::LoadCustomGroup()
+bool CKestrelKeyboardDevice::LoadCustomGroup(int group)
 {
-    const int group = CustomGroup();
-    if (group < 0)
+    if (group < 0 || group >= kColourBanks)
         return false;
     std::vector<CustomLightColor> colours = KeyboardProfile().GetCustomLightColors(group, kPageKeys);
     {
@@ -257,13 +256,24 @@ bool CKestrelKeyboardDevice::LoadCustomGroup()
 
 int CKestrelKeyboardDevice::ShowCustomGroup()
 {
-    return LoadCustomGroup() ? WriteCustomGroupBank() : 0;
+    return LoadCustomGroup(CustomGroup()) ? WriteGroupBank(CustomGroup()) : 0;
+}
+
+void CKestrelKeyboardDevice::ShowCustomLightGroup(int group)
+{
+    // The lighting page's choice, before the light state takes it.
+    if (LoadCustomGroup(group))
+        WriteGroupBank(group);
 }
 
 int CKestrelKeyboardDevice::WriteCustomGroupBank()
 {
-    const int group = CustomGroup();
-    if (group < 0 || KeyCount() == 0 || !CommandReady())
+    return WriteGroupBank(CustomGroup());
+}
+
+int CKestrelKeyboardDevice::WriteGroupBank(int group)
+{
+    if (group < 0 || group >= kColourBanks || KeyCount() == 0 || !CommandReady())
         return 0;
     const std::array<uint8_t, kImageLength> image = BankImage(CustomColours());
     return Driver().CommandChannel().WriteKeyColours(image.data(), static_cast<size_t>(KeyCount()) * 3,

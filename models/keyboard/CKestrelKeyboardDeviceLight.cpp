@@ -193,7 +193,12 @@ void CKestrelKeyboardDevice::SendLightFrame()
         if (position != KeyboardKeyMaps::kNone && static_cast<size_t>(position) < deviceFrame_.size())
             deviceFrame_[static_cast<size_t>(position)] = frame[static_cast<size_t>(key)];
     }
-    // In every other mode the keyboard runs its lighting itself.
-    if (!driver.ViaReceiver() && IsMusicMode(driver.LightState().mode))
+    if (StreamsLightFrames())
         driver.SendFrame(deviceFrame_);
+}
+
+bool CKestrelKeyboardDevice::StreamsLightFrames() const
+{
+    // In every other mode the keyboard runs its lighting itself.
+    return !Driver().ViaReceiver() && IsMusicMode(Driver().LightState().mode);
 }

@@ -155,4 +155,44 @@ TEST(DBusInstanceLink, ToolReportGoesToTheWorkToolWhenItListens)
     EXPECT_EQ(tool.block, QByteArray(1024, 0x5A));
 }
 
+TEST(DBusInstanceLink, ColourBlocksReachTheWindowZeroFilledAndOtherBlocksAreRefused)
+{
+    BusFixture fixture;
+    DBusInstanceLink link(fixture.Connect("program"));
+    ASSERT_EQ(link.ClaimInstance(), InstanceLink::Claim::First);
+    link.SetReceiver(fixture.window.GetHandle());
+    std::vector<std::pair<uint64_t, std::vector<int32_t>>> blocks;
+    fixture.window.onMessage = [&](ui::MessageId id, ui::WParam, ui::LParam lParam) -> ui::LResult {
+        if (id == ui::Msg::CopyData) {
+            const auto* record = reinterpret_cast<const ui::CopyDataRecord*>(lParam);
+            const auto* values = static_cast<const int32_t*>(record->lpData);
+            blocks.emplace_back(record->dwData, std::vector<int32_t>(values, values + record->cbData / 4));
+        }
+        return 1;
+    };
+    QDBusConnection other = fixture.Connect("other");
+    const auto copyData = [&](quint64 dwData, const std::vector<int32_t>& values, int extraBytes = 0) {
+        QByteArray block(reinterpret_cast<const char*>(values.data()), static_cast<qsizetype>(values.size() * 4));
+        block.append(QByteArray(extraBytes, '\x7F'));
+        return other.asyncCall(QDBusMessage::createMethodCall(DBusNames::kService, DBusNames::kPath,
+                                                              DBusNames::kInterface, "CopyData")
+                               << dwData << block);
+    };
+    // Two values of six: the rest reads 0. A longer block is cut to six.
+    QDBusPendingCall shortBlock = copyData(2, {255, 0});
+    QDBusPendingCall longBlock = copyData(2, {1, 2, 3, 4, 5, 6}, 9);
+    QDBusPendingCall spectrum = copyData(1, std::vector<int32_t>(500, 7));
+    QDBusPendingCall notice = copyData(3, {});
+    ASSERT_TRUE(fixture.PumpUntil([&] {
+        return shortBlock.isFinished() && longBlock.isFinished() && spectrum.isFinished() && notice.isFinished();
+    }));
+    EXPECT_FALSE(shortBlock.isError());
+    EXPECT_FALSE(longBlock.isError());
+    EXPECT_TRUE(spectrum.isError());
+    EXPECT_TRUE(notice.isError());
+    const std::vector<std::pair<uint64_t, std::vector<int32_t>>> expected = {{2, {255, 0, 0, 0, 0, 0}},
+                                                                              {2, {1, 2, 3, 4, 5, 6}}};
+    EXPECT_EQ(blocks, expected);
+}
+
 } // namespace

@@ -72,6 +72,28 @@ TEST_F(DevicePicture, ADragSelectsTheKeysItTouchesAndAClickKeepsTheSelection)
     EXPECT_EQ(SelectEnds(), 1u);
 }
 
+// Keys cover a keyboard's picture: a drag that starts on a key selects as
+// one that starts beside them does; a click on a key stays a click.
+TEST_F(DevicePicture, ADragMayStartOnAKeyAndAClickOnAKeyIsNoSelection)
+{
+    ui::PaintManager& pm = window.GetPaintManager();
+    pm.OnPointerMove({25, 25});
+    pm.OnButtonDown({25, 25});
+    pm.OnButtonUp({25, 25});
+    EXPECT_EQ(SelectEnds(), 0u);
+    EXPECT_EQ(Selected(), (std::vector<bool>(5, false)));
+
+    pm.OnButtonDown({25, 25}); // on key 0
+    pm.OnPointerMove({70, 30});
+    pm.OnPointerMove({105, 30}); // to key 2
+    pm.OnButtonUp({105, 30});
+    EXPECT_EQ(Selected(), (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_EQ(SelectEnds(), 1u);
+    const auto clicks = std::count_if(window.seen.begin(), window.seen.end(),
+                                      [](const uitest::Seen& s) { return s.type == "click"; });
+    EXPECT_EQ(clicks, 1) << "only the first press and release, on the same key, is a click";
+}
+
 TEST_F(DevicePicture, KeysDrawTheirLightTintedAndTheKeySetMarkOnlyWhenShown)
 {
     ui::HeadlessWindowHost& host = window.Host();

@@ -194,7 +194,7 @@ protected:
     // painted once.
     void Open(bool detection = true)
     {
-        CMainWnd::Services services{&link, detection, {}, nullptr, inputHooks};
+        CMainWnd::Services services{&link, detection, {}, nullptr, nullptr, inputHooks};
         window = std::make_unique<TestMainWnd>(std::move(services));
         window->onEntryGone = onEntryGone;
         ASSERT_TRUE(window->Create({}, CMainWnd::kTitle, kMainStyle, 0, 0, 0, 800, 572));

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 // What the tests of the program itself share.
 namespace programtest {
@@ -76,12 +77,20 @@ protected:
 // its stderr kept.
 class DemoScriptTest : public ProgramTest {
 protected:
-    std::optional<int> RunScript(const std::string& scriptPath)
+    // `extra` arguments come before the script; `environment` adds to the test's.
+    std::optional<int> RunScript(const std::string& scriptPath, const std::vector<std::string>& extra = {},
+                                 const std::map<std::string, std::string>& environment = {})
     {
         ProgramProcess program;
         program.errorFile = temp / "stderr.txt";
         program.workingDirectory = temp.path();
-        if (!program.Start({"--demo", "--script", scriptPath}, Environment(temp / "trace.txt")))
+        std::vector<std::string> args{"--demo"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), {"--script", scriptPath});
+        std::map<std::string, std::string> env = Environment(temp / "trace.txt");
+        for (const auto& [name, value] : environment)
+            env[name] = value;
+        if (!program.Start(args, env))
             return std::nullopt;
         return program.Wait(std::chrono::minutes(5));
     }

@@ -2,7 +2,10 @@
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/PrivateBus.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -45,6 +48,40 @@ TEST_F(LightingScriptRun, TheProfileHoldsWhatThePageShowedAndTheNextRunShowsItAg
 
     ASSERT_EQ(Run("lighting-again.script"), 0) << Errors();
     EXPECT_EQ(StoredLight(), light) << "showing the profile changes nothing";
+}
+
+// The trace's lines that start with `prefix`, in order.
+std::vector<std::string> TraceLines(const std::string& trace, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(prefix))
+            lines.push_back(line);
+    return lines;
+}
+
+TEST_F(LightingScriptRun, MusicModeRecordsTheDemoMusicOnlyWhileItIsChosen)
+{
+    // No sound server answers here: --demo falls back to the demo music;
+    // --audio-source demo takes it at once.
+    const std::map<std::string, std::string> noServer{{"PULSE_SERVER", "unix:" + (temp / "no-such-server")}};
+    for (const std::vector<std::string>& source : {std::vector<std::string>{}, {"--audio-source", "demo"}}) {
+        std::remove((temp / "trace.txt").c_str());
+        ASSERT_EQ(RunScript(Script("music-demo.script"), source, noServer), 0) << Errors();
+        const std::string trace = ReadText(temp / "trace.txt");
+        const std::vector<std::string> levels = TraceLines(trace, "music levels ");
+        EXPECT_GE(levels.size(), 10u) << trace;
+        for (const std::string& line : levels)
+            EXPECT_EQ(std::count(line.begin(), line.end(), ','), 24) << line;
+        EXPECT_NE(trace.find("8385872mxogs"), std::string::npos);
+        EXPECT_NE(trace.find("audio capture: demo source"), std::string::npos);
+        EXPECT_EQ(trace.find("audio capture: no sound server") != std::string::npos, source.empty());
+        // Stopped when the mode changed, before the window went.
+        const size_t idle = trace.find("audio capture: idle");
+        ASSERT_NE(idle, std::string::npos);
+        EXPECT_LT(idle, trace.find("main window: shutting down"));
+    }
 }
 
 } // namespace

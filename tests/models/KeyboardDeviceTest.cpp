@@ -230,7 +230,10 @@ TEST_F(Keyboard, HostFramesGoOutOnlyInTheMusicModesAndOnlyOnTheCable)
         device->SetHostLighting(1);
         device->SetLedColour(49, LedColour{200, 100, 50, 255}.Packed());
         firmware.ClearTraffic();
-        device->SendLightFrame();
+        // The light tick comes back only to keep streamed frames alive: a
+        // keyboard running its own lighting leaves the UI thread asleep.
+        const EntryTimerPlan plan = device->OnLightFrameChanged(false);
+        EXPECT_EQ(!plan.timers.empty(), c.packets > 0);
         const std::vector<SimLightPacketRecord> packets = firmware.LightPackets();
         ASSERT_EQ(packets.size(), c.packets);
         if (c.packets > 0) {
@@ -328,6 +331,20 @@ TEST_F(Keyboard, AProfilesGroupIsDrawnInModeTwentyAndWrittenToItsBank)
     for (int tick = 0; tick < 10; ++tick)
         device->RunLightTick(1);
     EXPECT_EQ(LedColour::Unpack(device->GetLedColour(75)), (LedColour{1, 2, 3, 255}));
+
+    // The lighting page's choice of another group comes before the light
+    // state takes it: that group is drawn and its own bank written; a choice
+    // outside the ten changes nothing.
+    Memory().Set(SimRegion::KeyColours, 7 * 512 + 3 * 75, {9, 9, 9});
+    device->ShowCustomLightGroup(7);
+    EXPECT_EQ(Memory().Get(SimRegion::KeyColours, 7 * 512 + 3 * 75, 3), (Bytes{0, 0, 0}));
+    EXPECT_EQ(Memory().Get(SimRegion::KeyColours, 5 * 512 + 3 * 75, 3), (Bytes{1, 2, 3}));
+    for (int tick = 0; tick < 10; ++tick)
+        device->RunLightTick(1);
+    EXPECT_EQ(LedColour::Unpack(device->GetLedColour(75)).red, 0);
+    Memory().Set(SimRegion::KeyColours, 7 * 512 + 3 * 75, {9, 9, 9});
+    device->ShowCustomLightGroup(10);
+    EXPECT_EQ(Memory().Get(SimRegion::KeyColours, 7 * 512 + 3 * 75, 3), (Bytes{9, 9, 9}));
 }
 
 TEST_F(Keyboard, ColourBanksSeedAProfileWithoutCustomGroupsAndAFailedBankIsSkipped)
