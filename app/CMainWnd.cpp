@@ -34,10 +34,18 @@ namespace {
 
 std::atomic<uint64_t> g_published{0};
 
+std::vector<std::unique_ptr<InputHookBackend>> WindowInputHook()
+{
+    std::vector<std::unique_ptr<InputHookBackend>> backends;
+    backends.push_back(std::make_unique<WindowKeyHook>());
+    return backends;
+}
+
 } // namespace
 
 CMainWnd::CMainWnd(Services services)
-    : services_(services), ids_(RegisteredMessages::Register()), hook_(std::make_unique<WindowKeyHook>()),
+    : services_(services), ids_(RegisteredMessages::Register()),
+      hook_(services.inputHooks ? services.inputHooks() : WindowInputHook()),
       audio_(services.audio ? services.audio : &CAudioRecorImpl::Instance()),
       audioStyles_(AppDataFolder(), DefaultDataFolder())
 {
@@ -147,7 +155,7 @@ void CMainWnd::Notify(ui::Notification& notification)
     } else if (OnLightPageNotify(notification)) {
         // An edit may have taken the device out of the synchronised ones.
         UpdateSyncMarks();
-    } else if (OnKeysNotify(notification, name)) {
+    } else if (OnRecorderNotify(notification, name) || OnKeysNotify(notification, name)) {
         return;
     } else if (notification.type == "click") {
         if (name == "music_setting_btn")
@@ -260,8 +268,14 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
         OnCapturedKey(wParam, lParam);
         return true;
     }
+    if (OnHookMessage(message, wParam, lParam))
+        return true;
     switch (message) {
     case ui::Msg::Activate:
+        // The recording hook's keyboard grab takes the focus from every
+        // window: that is no deactivation.
+        if (wParam == 0 && hook_.IsRunning() && !hook_.IsWindowOnly())
+            return false;
         SetDevicesActive(wParam != 0 ? 1 : 0);
         if (wParam == 0)
             StopKeyCapture();
@@ -281,6 +295,8 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
     // The window manager's close (Alt+F4, a task bar's close) does what the
     // close button does, even while the system sleeps.
     case ui::Msg::SysCommand:
+        if ((wParam & 0xFFF0) == ui::SysCommand::Minimize)
+            EndRecording();
         if ((wParam & 0xFFF0) != ui::SysCommand::Close)
             return false;
         HideToTray();
@@ -289,6 +305,7 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
     // SIGINT) comes here; the default handling then destroys the window.
     case ui::Msg::Close:
         Trace("main window: shutting down");
+        EndRecording();
         // The settings window goes whatever it is doing: its downloads are
         // cancelled and their files removed.
         if (WindowImplBase* settings = ui::WindowRegistry::Instance().Find(childWindows_[0]))
@@ -385,6 +402,7 @@ void CMainWnd::OnDestroy()
     StopAudioDuties();
     // Before any control goes: the device threads run device code and post
     // to this window until they have stopped.
+    EndRecording();
     hook_.Stop();
     StopSyncLighting();
     for (CKestrelUSBDevice* device : AllDevices())

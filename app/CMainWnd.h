@@ -91,6 +91,9 @@ public:
         // The audio capture the music lighting takes its spectra from;
         // null: the process's one.
         CAudioRecorImpl* audio = nullptr;
+        // Where the input hook sees keys and buttons, tried in order; when
+        // not given, the window's own input.
+        std::function<std::vector<std::unique_ptr<InputHookBackend>>()> inputHooks = nullptr;
     };
 
     explicit CMainWnd(Services services);
@@ -173,6 +176,7 @@ public:
     SyncLighting& Synchronisation() { return *sync_; }
     ui::TrayIcon* Tray() const { return tray_.get(); }
     const CDeviceHook& InputHook() const { return hook_; }
+    CDeviceHook& InputHook() { return hook_; }
     // The index of the first visible selector entry (-1 when none) and how
     // many are visible.
     std::pair<int, int> CountPresent() const;
@@ -315,10 +319,25 @@ private:
     void OnCapturedKey(ui::WParam keyMessage, ui::LParam record);
     // The window went to the background: a key capture ends.
     void StopKeyCapture();
-    // The shown device went away while a macro was being recorded: the
-    // input hook goes and the selector and the profile list are usable
-    // again. The macro page's own stop joins here once the recorder exists.
-    void EndRecordingOnDeviceLoss();
+
+    // CMainWndRecorder.cpp
+    // The macro page's recorder and editor: its clicks, its delay edits, the
+    // action rows' menu; true when the notification was one of theirs.
+    bool OnRecorderNotify(ui::Notification& notification, const std::string& name);
+    bool OnRecorderMenuCommand(const std::string& name);
+    // The eight recording messages of the input hook.
+    bool OnHookMessage(ui::MessageId message, ui::WParam wParam, ui::LParam lParam);
+    // Starts recording on the current device's macro page; a hook that
+    // cannot start leaves the page idle and says so.
+    void StartRecording(int hookMode, int timing);
+    // Ends a running recording (every way out: the stop button, the device
+    // going, 1054 with 0, the window hidden, minimised or closed, the
+    // program's end); the recorded events are saved and written.
+    void EndRecording();
+    // While recording the device selector and the profile list are locked.
+    void LockForRecording(bool locked);
+    // Saves the macro and writes the device's macros.
+    void SaveAndDownloadMacros(CKestrelUSBDevice& device);
 
     // CMainWndMusic.cpp
     // Timer 1011: the capture gets this window as the receiver of its blocks.
@@ -399,6 +418,8 @@ private:
 
     // Captures keys for the key-set panel (from this window's own keys).
     CDeviceHook hook_;
+    // The device whose macro page records now; null while none does.
+    CKestrelUSBDevice* recordingDevice_ = nullptr;
     WorkerSlots workers_;
     // Its thread runs in the synchronisation slot from the first paint to shutdown.
     std::unique_ptr<SyncLighting> sync_ = std::make_unique<SyncLighting>();

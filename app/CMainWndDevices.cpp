@@ -385,7 +385,7 @@ void CMainWnd::EntryOffline(int index)
     int other = -1;
     if (entry->IsOwnVisible() && entry->IsSelected()) {
         CloseChildWindows();
-        EndRecordingOnDeviceLoss();
+        EndRecording();
         for (size_t i = 0; i < selectorEntries_.size() && other < 0; ++i)
             if (static_cast<int>(i) != index && selectorEntries_[i]->IsOwnVisible())
                 other = static_cast<int>(i);

@@ -140,6 +140,8 @@ void CMainWnd::HideToTray()
 
 void CMainWnd::SetDevicesHidden(int flag)
 {
+    if (flag)
+        EndRecording();
     for (auto* list : {&mice_, &keyboards_})
         for (CKestrelUSBDevice* device : *list)
             if (!IsHeldForUpdate(device->KindRow()))
@@ -226,6 +228,8 @@ void CMainWnd::OpenTrayMenu()
 
 void CMainWnd::OnMenuCommand(const std::string& name)
 {
+    if (OnRecorderMenuCommand(name))
+        return;
     if (name == "exit")
         Close(0);
     else if (name == "setwnd_menu")

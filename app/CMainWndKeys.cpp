@@ -86,8 +86,7 @@ bool CMainWnd::OnKeysNotify(ui::Notification& notification, const std::string& n
             return true;
         }
         if (name == "macro_delay" && device && device->MacroPage()) {
-            SaveMacro(*device);
-            DownloadMacros(*device);
+            SaveAndDownloadMacros(*device);
             return true;
         }
         return false;
@@ -182,7 +181,8 @@ bool CMainWnd::OnMacroClick(CKestrelUSBDevice* device, const std::string& name)
         if (chosen.accepted && !chosen.path.empty() && !page->ExportSelectedMacro(chosen.path))
             Trace("main window: the macro could not be written to %s", chosen.path.c_str());
     } else if (name == "macro_btn_save") {
-        SaveMacro(*device);
+        // What the page shows is what the device plays.
+        SaveAndDownloadMacros(*device);
     } else {
         page->LoadSelectedMacro();
     }
@@ -302,6 +302,7 @@ void CMainWnd::SaveMacrosToDevice(CKestrelUSBDevice& device)
 
 void CMainWnd::OnInputHookSwitch(ui::WParam on)
 {
+    EndRecording();
     if (on)
         hook_.Start(InputHookMessages::kKeyCaptureMode, GetHandle(), true, true);
     else
@@ -312,7 +313,7 @@ void CMainWnd::OnCapturedKey(ui::WParam keyMessage, ui::LParam record)
 {
     CKestrelUSBDevice* device = CurrentDevice();
     CKeySetControlUI* panel = device ? device->KeySetPanel() : nullptr;
-    const auto* key = reinterpret_cast<const KeyHookRecord*>(record);
+    const auto* key = reinterpret_cast<const HookKeyRecord*>(record);
     if (panel && key && panel->TakeCapturedKey(static_cast<uint32_t>(keyMessage), *key))
         ApplyKeyChange(*device);
 }
@@ -326,17 +327,4 @@ void CMainWnd::StopKeyCapture()
     ui::Control* focus = manager_.GetFocus();
     if (focus && focus->GetName() == kKeyText)
         manager_.SetFocus(nullptr);
-}
-
-void CMainWnd::EndRecordingOnDeviceLoss()
-{
-    if (!InputHookMessages::IsRecordingMode(hook_.Mode()))
-        return;
-    ui::SendMessage(GetHandle(), ui::Msg::InputHookSwitch, 0, 0);
-    // Recording locked the selector and the profile list.
-    if (ui::Control* selector = manager_.FindControl("device_select_layout"))
-        selector->SetEnabled(true);
-    if (CKestrelUSBDevice* device = CurrentDevice())
-        if (CDeviceProfileUI* list = device->ProfileList())
-            list->SetEnabled(true);
 }

@@ -1,6 +1,8 @@
 #include "app/ProgramRun.h"
 
 #include "app/CMainWnd.h"
+#include "keys/WindowKeyHook.h"
+#include "keys/linux/XInputHook.h"
 #include "app/ControlClassTable.h"
 #include "app/RegisteredMessages.h"
 #include "app/SimScriptMemory.h"
@@ -61,7 +63,20 @@ int RunProgram(const ProgramOptions& options)
 
     int code = 0;
     {
-        CMainWnd window({options.link, options.startDetection, true, options.detection, options.revealer});
+        CMainWnd::Services windowServices{.link = options.link,
+                                          .startDetection = options.startDetection,
+                                          .detection = options.detection,
+                                          .revealer = options.revealer};
+        // The whole desktop's input on X11, the window's own where the
+        // display shows none (or as a fall-back).
+        windowServices.inputHooks = [x11 = options.x11] {
+            std::vector<std::unique_ptr<InputHookBackend>> backends;
+            if (x11)
+                backends.push_back(std::make_unique<XInputHook>());
+            backends.push_back(std::make_unique<WindowKeyHook>());
+            return backends;
+        };
+        CMainWnd window(std::move(windowServices));
         if (!window.Create({}, CMainWnd::kTitle, kMainWindowStyle, 0, 0, 0, kCreateWidth, kCreateHeight)) {
             resources.Reset();
             return 0;
@@ -100,6 +115,18 @@ int RunProgram(const ProgramOptions& options)
             };
             services.endProgram = [&window] { window.Close(0); };
             services.report = script.report;
+            services.hookInput = [&window, platform](const ScriptHookInput& input) {
+                CDeviceHook& hook = window.InputHook();
+                if (!hook.IsRunning())
+                    return false;
+                if (input.key) {
+                    hook.InjectKey(input.scanCode, input.extended, input.pressed);
+                    return true;
+                }
+                const ui::Point at = input.at ? ui::Point{input.x, input.y} : platform->CursorPos();
+                hook.InjectButton(input.button, input.pressed, at);
+                return true;
+            };
             if (simulated) {
                 scriptDevices = std::make_unique<SimScriptMemory>(*simulated);
                 services.devices = scriptDevices.get();

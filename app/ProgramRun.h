@@ -44,6 +44,8 @@ struct ProgramOptions {
     DetectionOptions detection;
     // Shows downloaded updates in the file manager.
     FileRevealer* revealer = nullptr;
+    // The windows are on an X11 display (the input hook can see the desktop).
+    bool x11 = false;
     // Where music lighting takes the played sound from; with the fallback
     // the demo music stands in once no sound server answers.
     AudioSourceChoice audioSource = AudioSourceChoice::Pulse;

@@ -25,6 +25,7 @@
 
 #include <QDBusConnection>
 #include <QFont>
+#include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -160,6 +161,7 @@ int main(int argc, char** argv)
     DBusFileRevealer revealer(session);
     ProgramOptions options;
     options.revealer = &revealer;
+    options.x11 = QGuiApplication::platformName() == "xcb";
     options.demo = line.demo;
     options.demoMouse = line.demoMouse;
     if (line.audioSource == "demo")

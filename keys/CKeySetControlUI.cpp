@@ -454,7 +454,7 @@ void CKeySetControlUI::OnMacroModeChosen()
         macroCycleLayout_->SetVisible(ChosenRow(macroModeCombo_) == kMacroCycleItem);
 }
 
-bool CKeySetControlUI::TakeCapturedKey(uint32_t keyMessage, const KeyHookRecord& record)
+bool CKeySetControlUI::TakeCapturedKey(uint32_t keyMessage, const HookKeyRecord& record)
 {
     const uint32_t side = record.flags & KeyHookFlag::kExtended;
     if (!KeyMessage::IsPress(keyMessage)) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/driver/KeyAssignment.h"
-#include "keys/KeyHookRecord.h"
+#include "keys/HookRecords.h"
 #include "ui/HorizontalLayout.h"
 #include "ui/WindowHandle.h"
 
@@ -91,7 +91,7 @@ public:
     // the key, with the chosen modifier. Answers true when the current
     // record changed and the caller applies it; releases and held keys
     // repeating are left out.
-    bool TakeCapturedKey(uint32_t keyMessage, const KeyHookRecord& record);
+    bool TakeCapturedKey(uint32_t keyMessage, const HookKeyRecord& record);
 
     // The function index of the chosen row of the function combo; -1 when
     // none is chosen.

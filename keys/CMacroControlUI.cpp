@@ -7,6 +7,7 @@
 #include "keys/MacroEvent.h"
 #include "keys/MacroFile.h"
 #include "keys/MacroNaming.h"
+#include "keys/MacroRowData.h"
 #include "profiles/ProfileNaming.h"
 #include "ui/Edit.h"
 #include "ui/Label.h"
@@ -15,48 +16,19 @@
 #include "ui/ListLabelElement.h"
 
 #include <cstdio>
-#include <json/reader.h>
-#include <json/writer.h>
-#include <memory>
 #include <sys/stat.h>
 
 namespace {
+
+using MacroRowData::CompactJson;
+using MacroRowData::FindNamed;
+using MacroRowData::ParseEvent;
 
 constexpr int kDelayHeight = 25;
 // As the page's column headers.
 constexpr int kColumnGap = 8;
 constexpr int kDelayChars = 6;
 constexpr uint32_t kDelayBackground = 0x00444444;
-
-template <class T>
-T* FindNamed(ui::Control* root, std::string_view name)
-{
-    return dynamic_cast<T*>(root->FindIf([name](ui::Control* control) { return control->GetName() == name; }));
-}
-
-std::string CompactJson(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
-
-// The stored event of a row; null when the row holds none.
-Json::Value ParseEvent(const std::string& text)
-{
-    if (text.empty())
-        return Json::Value();
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value event;
-    try {
-        if (!reader->parse(text.data(), text.data() + text.size(), &event, nullptr))
-            return Json::Value();
-    } catch (const std::exception&) {
-        return Json::Value();
-    }
-    return event;
-}
 
 // The language key naming an event, and whether it is a key event.
 std::string_view EventName(const MacroEvent& event, bool& keyEvent)
@@ -348,6 +320,11 @@ void CMacroControlUI::LoadSelectedMacro()
 
 void CMacroControlUI::AddEventRow(const Json::Value& event)
 {
+    InsertEventRow(GetEventCount(), event, MacroEvent::DelayText(MacroEvent::DelayOf(event)));
+}
+
+void CMacroControlUI::InsertEventRow(int index, const Json::Value& event, const std::string& delayText)
+{
     if (!actionList_)
         return;
     const MacroEvent parsed = MacroEvent::FromJson(event);
@@ -359,6 +336,8 @@ void CMacroControlUI::AddEventRow(const Json::Value& event)
     row->SetFixedHeight(kRowHeight);
     row->SetChildPadding(kColumnGap);
     row->SetUserData(CompactJson(event));
+    // Its context menu records before or after it, replaces it, inserts clicks.
+    row->SetContextMenuUsed(true);
     auto* nameLabel = new ui::Label;
     auto* actionLabel = new ui::Label;
     auto* delay = new ui::Edit;
@@ -366,7 +345,7 @@ void CMacroControlUI::AddEventRow(const Json::Value& event)
     row->Add(nameLabel);
     row->Add(actionLabel);
     row->Add(delay);
-    actionList_->Add(row);
+    actionList_->AddAt(row, index);
 
     // Styles are the page's: applied once the row is in the window.
     nameLabel->SetAttribute("style", keyEvent ? "macro_label_keyboard_style" : "macro_label_mouse_style");
@@ -385,7 +364,7 @@ void CMacroControlUI::AddEventRow(const Json::Value& event)
     delay->SetPadding({0, (kRowHeight - kDelayHeight) / 2, 0, 0});
     delay->SetMaxChar(kDelayChars);
     delay->SetNumberOnly(true);
-    delay->SetText(MacroEvent::DelayText(parsed.delay));
+    delay->SetText(delayText);
 }
 
 int CMacroControlUI::GetEventCount() const

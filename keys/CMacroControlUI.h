@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keys/HookRecords.h"
 #include "keys/MacroListDocument.h"
 #include "ui/HorizontalLayout.h"
 
@@ -28,9 +29,23 @@ class List;
 // first and tells the key-set panel and the device what changed.
 // Controls are found by name on first use; a missing one leaves its part
 // out. UI thread only.
+//
+// The editor and recorder: events recorded from the input hook's messages
+// in three timings, inserted mouse buttons and moves, moving and deleting
+// events. The editing operations only change the rows: the main window
+// saves and has the device written after each.
 class CMacroControlUI : public ui::HorizontalLayout {
 public:
     static constexpr int kRowHeight = 30;
+    static constexpr int kMaxEvents = 250;
+    static constexpr uint32_t kScrollTimer = 4101;
+    static constexpr uint32_t kScrollDelayMs = 50;
+    static constexpr uint16_t kDefaultFixedTime = 50;
+
+    // How recorded events get their delays: the time between them, the
+    // fixed time, or none.
+    enum class Timing { Record = 1, Constant = 2, Ignore = 3 };
+    enum class Move { Up, Down, Top, Bottom };
 
     enum class RenameResult { NoSelection, Blank, NameInUse, Done };
 
@@ -79,7 +94,62 @@ public:
     // The macro file of the selected macro ("" when it names none).
     std::string SelectedMacroPath() const;
 
+    // The recorder. The start button records with constant time when
+    // "macro_check_time" is selected.
+    Timing ButtonTiming() const;
+    // Enters the recording state for hook mode 4, 8, 16 or 32; `now` is the
+    // input hook's clock. Constant timing takes the fixed time from its edit.
+    void StartRecording(int hookMode, Timing timing, uint64_t now);
+    void StopRecording();
+    bool IsRecording() const { return recordingMode_ != 0; }
+    int RecordingMode() const { return recordingMode_; }
+    Timing GetTiming() const { return timing_; }
+    uint16_t GetFixedTime() const { return fixedTime_; }
+    // Only the window's own input is recorded: the page says so.
+    void ShowFocusHint(bool show);
+
+    // The input hook's recording messages, one handler each; they answer
+    // whether the rows changed.
+    bool OnKbMacro(uint32_t keyMessage, const HookKeyRecord& record);
+    bool OnKbMacroPrevious(uint32_t keyMessage, const HookKeyRecord& record);
+    bool OnKbMacroLater(uint32_t keyMessage, const HookKeyRecord& record);
+    bool OnKbMacroSingle(uint32_t keyMessage, const HookKeyRecord& record);
+    bool OnMsMacro(uint32_t mouseMessage, const HookMouseRecord& record);
+    bool OnMsMacroPrevious(uint32_t mouseMessage, const HookMouseRecord& record);
+    bool OnMsMacroLater(uint32_t mouseMessage, const HookMouseRecord& record);
+    bool OnMsMacroSingle(uint32_t mouseMessage, const HookMouseRecord& record);
+
+    // Editing; each answers whether the rows changed.
+    bool MoveSelectedEvent(Move move);
+    bool DeleteSelectedEvent();
+    bool DeleteAllEvents();
+    // A menu item "left_down" ... "back_click": the press, the release or both.
+    bool InsertMouseEvent(std::string_view menuItem);
+    // "macro_inset_moveleftkey_btn" ... "macro_inset_movedownkey_btn": a move
+    // by the distance in its edit.
+    bool InsertMove(std::string_view buttonName);
+
+    int GetSelectedEvent() const;
+    void SelectEvent(int index);
+    // The stored event of row `index` (null outside) and its delay cell.
+    Json::Value GetEvent(int index) const;
+    std::string GetDelayText(int index) const;
+
+    void DoEvent(ui::UiEvent& event) override;
+
 private:
+    bool OnKey(int mode, uint32_t keyMessage, const HookKeyRecord& record);
+    bool OnMouse(int mode, uint32_t mouseMessage, const HookMouseRecord& record);
+    // Places a recorded event as the mode says; false when it is dropped.
+    bool Record(Json::Value event, uint64_t tick);
+    bool ReplaceSelected(uint8_t type, uint8_t button);
+    bool InsertAfterSelection(const Json::Value& event);
+    bool InStopButton(ui::Point screen) const;
+    void InsertEventRow(int index, const Json::Value& event, const std::string& delayText);
+    void SetRowDelay(int index, uint16_t delay);
+    void ScrollLater();
+    void SetRecordingLook(bool recording);
+
     void FindControls();
     // The list file as it is now, or the rows when it does not hold
     // `guid` (any list when guid is empty).
@@ -99,4 +169,13 @@ private:
     ui::Control* emptyHint_ = nullptr;
     ui::Control* noActionsHint_ = nullptr;
     std::vector<ui::Control*> editing_;
+
+    int recordingMode_ = 0;
+    Timing timing_ = Timing::Record;
+    uint16_t fixedTime_ = kDefaultFixedTime;
+    uint64_t lastTick_ = 0;
+    // The key last pressed while recording, to drop its repeats.
+    bool keyHeld_ = false;
+    uint32_t heldScanCode_ = 0;
+    bool heldExtended_ = false;
 };

@@ -137,3 +137,11 @@ const LinuxKeyRow* LinuxKeyCodes::FindByVirtualKey(uint16_t virtualKey)
             return &row;
     return nullptr;
 }
+
+const LinuxKeyRow* LinuxKeyCodes::FindByScanCode(uint32_t scanCode, bool extended)
+{
+    for (const LinuxKeyRow& row : kRows)
+        if (row.scanCode == scanCode && row.extended == extended)
+            return &row;
+    return nullptr;
+}

@@ -26,4 +26,6 @@ struct LinuxKeyCodes {
     // The first row with this virtual-key code (the main block's key before
     // the keypad's); nullptr when none has it.
     static const LinuxKeyRow* FindByVirtualKey(uint16_t virtualKey);
+    // The row of a set-1 make code with or without the E0 prefix.
+    static const LinuxKeyRow* FindByScanCode(uint32_t scanCode, bool extended);
 };

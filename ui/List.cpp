@@ -18,7 +18,9 @@ bool List::SelectItem(int index, bool takeFocus, bool notify)
     ListItem* next = nullptr;
     if (index >= 0) {
         next = AsListItem(GetItemAt(index));
-        if (!next || !next->AsControl()->IsVisible() || !next->AsControl()->IsEnabled())
+        // A hidden row cannot be chosen; a row of a list on a hidden page can
+        // (the page fills its list before it shows).
+        if (!next || !next->AsControl()->IsOwnVisible() || !next->AsControl()->IsEnabled())
             return false;
     }
     if (ListItem* old = AsListItem(GetItemAt(current_)))

@@ -173,6 +173,7 @@ public:
     // also while a native editor has the focus). True when a watcher took
     // it: the host then drops the key.
     bool OnPhysicalKey(const PhysicalKey& key);
+    void OnPhysicalButton(const PhysicalButton& button);
     void AddKeyWatcher(KeyWatcher* watcher);
     void RemoveKeyWatcher(KeyWatcher* watcher);
     bool HasKeyWatchers() const { return !keyWatchers_.empty(); }

@@ -241,6 +241,15 @@ bool PaintManager::OnPhysicalKey(const PhysicalKey& key)
     return false;
 }
 
+void PaintManager::OnPhysicalButton(const PhysicalButton& button)
+{
+    DispatchScope scope(*this);
+    const std::vector<KeyWatcher*> watchers = keyWatchers_;
+    for (KeyWatcher* watcher : watchers)
+        if (std::find(keyWatchers_.begin(), keyWatchers_.end(), watcher) != keyWatchers_.end())
+            watcher->OnPhysicalButton(button);
+}
+
 void PaintManager::AddKeyWatcher(KeyWatcher* watcher)
 {
     if (watcher && std::find(keyWatchers_.begin(), keyWatchers_.end(), watcher) == keyWatchers_.end())

@@ -1,6 +1,7 @@
 #include "app/script/ScriptChecks.h"
 
 #include "app/script/ScriptControlLocator.h"
+#include "ui/Container.h"
 #include "ui/Control.h"
 #include "ui/ListItem.h"
 #include "ui/ListOwner.h"
@@ -67,6 +68,14 @@ ScriptOutcome ScriptChecks::Check(const ScriptLine& line, const ui::Control& con
         else
             return ScriptOutcome::Fail(label + " is no option, check box or row");
         return selected ? ScriptOutcome{} : ScriptOutcome::Fail(label + " is not selected");
+    }
+    case ScriptCondition::Rows: {
+        const auto* list = dynamic_cast<const ui::Container*>(&control);
+        if (!list || !dynamic_cast<const ui::ListOwner*>(&control))
+            return ScriptOutcome::Fail(label + " is no list");
+        return list->GetCount() == line.rows
+                   ? ScriptOutcome{}
+                   : ScriptOutcome::Fail(label + " has " + std::to_string(list->GetCount()) + " rows");
     }
     case ScriptCondition::Item: {
         const auto* owner = dynamic_cast<const ui::ListOwner*>(&control);

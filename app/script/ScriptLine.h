@@ -23,6 +23,7 @@ enum class ScriptCommand {
     Expect,
     Screenshot,
     Quit,
+    Hook,
     Drag,
     SimSet,
     SimNotify,
@@ -31,7 +32,19 @@ enum class ScriptCommand {
 };
 
 // What an expectation or a wait-for looks at.
-enum class ScriptCondition { Visible, Hidden, Enabled, Disabled, Text, Value, Selected, Item, Tooltip, TooltipTitle };
+enum class ScriptCondition {
+    Visible,
+    Hidden,
+    Enabled,
+    Disabled,
+    Text,
+    Value,
+    Selected,
+    Item,
+    Tooltip,
+    TooltipTitle,
+    Rows,
+};
 
 // A control by name: the K-th of that name in layout order when K > 0, else
 // the visible one (the first when none is).
@@ -49,6 +62,20 @@ struct ScriptKeyStroke {
     int key = 0;
     uint32_t modifiers = 0;
     std::string text;
+};
+
+// A key or button event given to the input hook as if the user made it: a
+// key by its set-1 code, a button by its X11 number at a screen position
+// (the pointer's when none is given).
+struct ScriptHookInput {
+    bool key = true;
+    uint32_t scanCode = 0;
+    bool extended = false;
+    int button = 0;
+    bool pressed = true;
+    bool at = false;
+    int x = 0;
+    int y = 0;
 };
 
 // A place in a simulated device's memory (sim-set, expect-memory,
@@ -69,6 +96,8 @@ struct ScriptLine {
     // wait: milliseconds; wait-for, wait-memory: the limit; value /
     // expect-value: N; item / expect-item: the row; sim-notify: the code.
     int value = 0;
+    // expect-rows / wait-for LIST rows: the number of rows.
+    int rows = 0;
     // text / expect-text / wait-for text / wait-text: the text; screenshot and
     // file: the path; answer: the answer word; menu: the item's name.
     std::string text;
@@ -77,6 +106,7 @@ struct ScriptLine {
     std::string boxText;
     bool cancel = false; // file cancel
     ScriptKeyStroke key;
+    ScriptHookInput hook;
     ScriptControlRef target; // drag: where the pointer lets go
     ScriptMemoryRef memory;  // sim-set, sim-notify (device only), expect-memory, wait-memory
 };

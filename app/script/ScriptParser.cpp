@@ -24,10 +24,10 @@ struct CommandForm {
     std::string_view usage;
 };
 
-constexpr std::array<CommandForm, 30> kForms = {{
+constexpr std::array<CommandForm, 32> kForms = {{
     {"wait", ScriptCommand::Wait, ScriptCondition::Visible, "wait MS"},
     {"wait-for", ScriptCommand::WaitFor, ScriptCondition::Visible,
-     "wait-for NAME visible|hidden|enabled|disabled [MS] or wait-for NAME text TEXT [MS]"},
+     "wait-for NAME visible|hidden|enabled|disabled [MS], wait-for NAME text TEXT [MS] or wait-for LIST rows N [MS]"},
     {"wait-text", ScriptCommand::WaitFor, ScriptCondition::Text, "wait-text NAME TEXT MS"},
     {"click", ScriptCommand::Click, ScriptCondition::Visible, "click NAME"},
     {"select", ScriptCommand::Select, ScriptCondition::Visible, "select NAME"},
@@ -49,6 +49,9 @@ constexpr std::array<CommandForm, 30> kForms = {{
     {"expect-item", ScriptCommand::Expect, ScriptCondition::Item, "expect-item NAME INDEX"},
     {"expect-tooltip", ScriptCommand::Expect, ScriptCondition::Tooltip, "expect-tooltip NAME TEXT"},
     {"expect-tooltip-title", ScriptCommand::Expect, ScriptCondition::TooltipTitle, "expect-tooltip-title NAME TEXT"},
+    {"expect-rows", ScriptCommand::Expect, ScriptCondition::Rows, "expect-rows LIST N"},
+    {"hook", ScriptCommand::Hook, ScriptCondition::Visible,
+     "hook key SCAN[+e] down|up or hook button left|right|middle|back|forward down|up [X Y]"},
     {"screenshot", ScriptCommand::Screenshot, ScriptCondition::Visible, "screenshot FILE"},
     {"quit", ScriptCommand::Quit, ScriptCondition::Visible, "quit"},
     {"drag", ScriptCommand::Drag, ScriptCondition::Visible, "drag FROM TO"},
@@ -134,6 +137,49 @@ std::optional<int> Integer(const Token& token, int least)
     if (failure != std::errc() || stop != end || value < least)
         return std::nullopt;
     return value;
+}
+
+constexpr std::array<std::pair<std::string_view, int>, 5> kButtons = {{
+    {"left", 1}, {"middle", 2}, {"right", 3}, {"back", 8}, {"forward", 9},
+}};
+
+// "hook key 1E down", "hook key 1C+e up", "hook button left down 10 20".
+bool ReadHook(const std::vector<Token>& args, ScriptHookInput& hook)
+{
+    if (args.size() != 3 && !(args.size() == 5 && args[0].text == "button"))
+        return false;
+    if (args[2].text != "down" && args[2].text != "up")
+        return false;
+    hook.pressed = args[2].text == "down";
+    if (args[0].text == "key" && args.size() == 3) {
+        std::string code = args[1].text;
+        hook.extended = code.size() > 2 && code.ends_with("+e");
+        if (hook.extended)
+            code.resize(code.size() - 2);
+        unsigned value = 0;
+        const auto [stop, failure] = std::from_chars(code.data(), code.data() + code.size(), value, 16);
+        hook.scanCode = value;
+        return !code.empty() && failure == std::errc() && stop == code.data() + code.size() && value > 0 &&
+               value <= 0xFF;
+    }
+    if (args[0].text != "button")
+        return false;
+    hook.key = false;
+    const auto* button = std::find_if(kButtons.begin(), kButtons.end(),
+                                      [&](const auto& known) { return known.first == args[1].text; });
+    if (button == kButtons.end())
+        return false;
+    hook.button = button->second;
+    if (args.size() == 5) {
+        const auto x = Integer(args[3], INT32_MIN);
+        const auto y = Integer(args[4], INT32_MIN);
+        if (!x || !y)
+            return false;
+        hook.at = true;
+        hook.x = *x;
+        hook.y = *y;
+    }
+    return true;
 }
 
 // A number written in decimal or, after 0x, in hexadecimal.
@@ -266,6 +312,13 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
             line.condition = ScriptCondition::Text;
             line.text = args[2].text;
             next = 3;
+        } else if (args[1].text == "rows") {
+            const auto rows = args.size() >= 3 ? Integer(args[2], 0) : std::nullopt;
+            if (!rows)
+                return false;
+            line.condition = ScriptCondition::Rows;
+            line.rows = *rows;
+            next = 3;
         } else {
             const auto* state = std::find_if(kStates.begin(), kStates.end(),
                                              [&](const auto& known) { return known.first == args[1].text; });
@@ -339,11 +392,13 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
             line.text = args[1].text;
             return true;
         }
-        if (form.condition == ScriptCondition::Value || form.condition == ScriptCondition::Item) {
+        if (form.condition == ScriptCondition::Value || form.condition == ScriptCondition::Item ||
+            form.condition == ScriptCondition::Rows) {
             if (args.size() != 2 || !control(0))
                 return false;
-            const auto number = Integer(args[1], form.condition == ScriptCondition::Item ? 0 : INT32_MIN);
-            line.value = number.value_or(0);
+            const auto number =
+                Integer(args[1], form.condition == ScriptCondition::Value ? INT32_MIN : 0);
+            (form.condition == ScriptCondition::Rows ? line.rows : line.value) = number.value_or(0);
             return number.has_value();
         }
         return args.size() == 1 && control(0);
@@ -354,6 +409,8 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
         return true;
     case ScriptCommand::Quit:
         return args.empty();
+    case ScriptCommand::Hook:
+        return ReadHook(args, line.hook);
     case ScriptCommand::Drag: {
         if (args.size() != 2 || !control(0))
             return false;

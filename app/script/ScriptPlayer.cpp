@@ -205,6 +205,10 @@ ScriptOutcome ScriptPlayer::Perform(const ScriptLine& line)
     case ScriptCommand::Expect:
     case ScriptCommand::ExpectMemory:
         return CheckNow(line);
+    case ScriptCommand::Hook:
+        if (!services_.hookInput || !services_.hookInput(line.hook))
+            return ScriptOutcome::Fail("the input hook runs no capture");
+        return {};
     case ScriptCommand::SimSet:
     case ScriptCommand::SimNotify:
         return Simulate(line);

@@ -42,6 +42,8 @@ public:
         // The simulated devices (--demo); without them the memory and
         // notification lines fail.
         ScriptDeviceMemory* devices = nullptr;
+        // Gives an event to the input hook; false when no capture runs.
+        std::function<bool(const ScriptHookInput& input)> hookInput = nullptr;
     };
 
     // scriptName names the script in the report.

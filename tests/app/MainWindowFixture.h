@@ -197,7 +197,11 @@ protected:
     // painted once.
     void Open(bool detection = true, bool synchronisation = true)
     {
-        window = std::make_unique<TestMainWnd>(CMainWnd::Services{&link, detection, synchronisation, {}});
+        CMainWnd::Services services{.link = &link,
+                                    .startDetection = detection,
+                                    .startSynchronisation = synchronisation,
+                                    .inputHooks = inputHooks};
+        window = std::make_unique<TestMainWnd>(std::move(services));
         window->onEntryGone = onEntryGone;
         ASSERT_TRUE(window->Create({}, CMainWnd::kTitle, kMainStyle, 0, 0, 0, 800, 572));
         window->CenterWindow();
@@ -256,6 +260,8 @@ protected:
     RegisteredMessages ids;
     std::unique_ptr<TestMainWnd> window;
     std::function<void(bool)> onEntryGone; // handed to the window Open makes
+    // The input hook's backends of the window Open makes (null: its own).
+    std::function<std::vector<std::unique_ptr<InputHookBackend>>()> inputHooks;
 };
 
 } // namespace apptest

@@ -19,6 +19,7 @@ struct GoodLine {
     Condition condition;
     int value;
     std::string text;
+    int rows = 0;
 };
 
 class ScriptParserGood : public ::testing::TestWithParam<GoodLine> {};
@@ -38,6 +39,7 @@ TEST_P(ScriptParserGood, ReadsTheLine)
     }
     EXPECT_EQ(line.value, want.value);
     EXPECT_EQ(line.text, want.text);
+    EXPECT_EQ(line.rows, want.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                  Condition::Hidden, 0, ""},
         GoodLine{"expect_value", "expect-value level 35", Command::Expect, "level", 0, Condition::Value, 35, ""},
         GoodLine{"expect_item", "expect-item rows#3 0", Command::Expect, "rows", 3, Condition::Item, 0, ""},
+        GoodLine{"expect_rows", "expect-rows macro_action_list 12", Command::Expect, "macro_action_list", 0,
+                 Condition::Rows, 0, "", 12},
+        GoodLine{"wait_for_rows", "wait-for macro_action_list rows 4 60000", Command::WaitFor, "macro_action_list",
+                 0, Condition::Rows, 60000, "", 4},
+        GoodLine{"wait_for_rows_default_limit", "wait-for list#2 rows 0", Command::WaitFor, "list", 2,
+                 Condition::Rows, 5000, "", 0},
         GoodLine{"expect_selected", "expect-selected red", Command::Expect, "red", 0, Condition::Selected, 0, ""},
         GoodLine{"expect_tooltip", "expect-tooltip key_0 \"Function: A\"", Command::Expect, "key_0", 0,
                  Condition::Tooltip, 0, "Function: A"},
@@ -149,6 +157,9 @@ TEST(ScriptParser, FileCancelIsNoAnswerUnlessQuoted)
     EXPECT_EQ(line.text, "cancel");
 }
 
+const std::string kWaitForUsage = "expected: wait-for NAME visible|hidden|enabled|disabled [MS], wait-for NAME text "
+                                  "TEXT [MS] or wait-for LIST rows N [MS]";
+
 struct BadLine {
     const char* name;
     const char* source;
@@ -174,10 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait_negative", "wait -5", "expected: wait MS"},
         BadLine{"wait_not_a_number", "wait 1s", "expected: wait MS"},
         BadLine{"wait_beyond_int", "wait 99999999999", "expected: wait MS"},
-        BadLine{"wait_for_unknown_state", "wait-for setbtn shown",
-                "expected: wait-for NAME visible|hidden|enabled|disabled [MS] or wait-for NAME text TEXT [MS]"},
-        BadLine{"wait_for_text_without_text", "wait-for title text",
-                "expected: wait-for NAME visible|hidden|enabled|disabled [MS] or wait-for NAME text TEXT [MS]"},
+        BadLine{"wait_for_unknown_state", "wait-for setbtn shown", kWaitForUsage},
+        BadLine{"wait_for_text_without_text", "wait-for title text", kWaitForUsage},
+        BadLine{"wait_for_rows_without_count", "wait-for list rows", kWaitForUsage},
+        BadLine{"wait_for_rows_negative", "wait-for list rows -2 100", kWaitForUsage},
         BadLine{"unquoted_text_with_blanks", "expect-text title two words", "expected: expect-text NAME TEXT"},
         BadLine{"click_two_names", "click a b", "expected: click NAME"},
         BadLine{"click_quoted_name", "click \"setbtn\"", "expected: click NAME"},
@@ -193,6 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"quit_with_words", "quit now", "expected: quit"},
         BadLine{"wait_text_without_limit", "wait-text title Ready", "expected: wait-text NAME TEXT MS"},
         BadLine{"menu_without_item", "menu", "expected: menu ITEM"},
+        BadLine{"rows_negative", "expect-rows list -1", "expected: expect-rows LIST N"},
+        BadLine{"hook_scan_not_hex", "hook key 1G down",
+                "expected: hook key SCAN[+e] down|up or hook button left|right|middle|back|forward down|up [X Y]"},
+        BadLine{"hook_scan_too_big", "hook key 100 up",
+                "expected: hook key SCAN[+e] down|up or hook button left|right|middle|back|forward down|up [X Y]"},
+        BadLine{"hook_unknown_button", "hook button wheel down",
+                "expected: hook key SCAN[+e] down|up or hook button left|right|middle|back|forward down|up [X Y]"},
+        BadLine{"hook_one_coordinate", "hook button left down 5",
+                "expected: hook key SCAN[+e] down|up or hook button left|right|middle|back|forward down|up [X Y]"},
         BadLine{"open_quote", "text title \"abc", "a quoted text is not closed"},
         BadLine{"quote_in_word", "text title ab\"c\"", "a quote inside a word (a quoted text starts a word)"},
         BadLine{"word_after_quote", "text title \"ab\"c", "a blank must follow a quoted text"},
@@ -213,6 +233,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait_memory_bad_limit", "wait-memory keyboard settings 0 00 soon",
                 "expected: wait-memory DEVICE REGION OFFSET BYTES [MS]"}),
     CaseName());
+
+// Hook lines carry the event they give the input hook.
+TEST(ScriptParser, HookLinesNameAKeyOrAButton)
+{
+    ScriptLine line;
+    std::string error;
+    ASSERT_EQ(ScriptParser::ParseLine("hook key 1c+e down", 1, line, error), ScriptParser::Result::Line) << error;
+    EXPECT_EQ(line.command, Command::Hook);
+    EXPECT_TRUE(line.hook.key);
+    EXPECT_EQ(line.hook.scanCode, 0x1Cu);
+    EXPECT_TRUE(line.hook.extended);
+    EXPECT_TRUE(line.hook.pressed);
+    ASSERT_EQ(ScriptParser::ParseLine("hook button back up 40 -3", 1, line, error), ScriptParser::Result::Line);
+    EXPECT_FALSE(line.hook.key);
+    EXPECT_EQ(line.hook.button, 8);
+    EXPECT_FALSE(line.hook.pressed);
+    EXPECT_TRUE(line.hook.at);
+    EXPECT_EQ(line.hook.x, 40);
+    EXPECT_EQ(line.hook.y, -3);
+    ASSERT_EQ(ScriptParser::ParseLine("hook button forward down", 1, line, error), ScriptParser::Result::Line);
+    EXPECT_EQ(line.hook.button, 9);
+    EXPECT_FALSE(line.hook.at);
+}
 
 TEST(ScriptParser, FileSkipsBlanksAndCommentsAndNumbersLines)
 {

@@ -22,7 +22,7 @@ constexpr uint32_t kLinuxF13 = 183; // no row of the key table
 struct Report {
     ui::MessageId message;
     uint32_t keyMessage;
-    KeyHookRecord record;
+    HookKeyRecord record;
 };
 
 // A headless window with an edit that has the focus, writing down what the
@@ -35,7 +35,7 @@ protected:
         window.onMessage = [this](ui::MessageId message, ui::WParam wParam, ui::LParam lParam) {
             if (lParam)
                 reports.push_back(
-                    {message, static_cast<uint32_t>(wParam), *reinterpret_cast<const KeyHookRecord*>(lParam)});
+                    {message, static_cast<uint32_t>(wParam), *reinterpret_cast<const HookKeyRecord*>(lParam)});
             return 0;
         };
         window.Open();

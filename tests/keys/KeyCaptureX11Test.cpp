@@ -27,7 +27,7 @@ class CaptureWindow : public ui::WindowImplBase {
 public:
     struct Report {
         uint32_t keyMessage;
-        KeyHookRecord record;
+        HookKeyRecord record;
     };
 
     std::string GetSkinFile() override { return "capture.xml"; }
@@ -40,7 +40,7 @@ public:
     ui::LResult HandleMessage(ui::MessageId message, ui::WParam wParam, ui::LParam lParam) override
     {
         if (message == singleKey_) {
-            reports.push_back({static_cast<uint32_t>(wParam), *reinterpret_cast<const KeyHookRecord*>(lParam)});
+            reports.push_back({static_cast<uint32_t>(wParam), *reinterpret_cast<const HookKeyRecord*>(lParam)});
             return 0;
         }
         return WindowImplBase::HandleMessage(message, wParam, lParam);

@@ -3,6 +3,7 @@
 #include "profiles/ProfileRecordJson.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/ui_qt/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,48 @@ TEST_F(KeyScriptRun, ChoicesReachTheProfileAndTheNextRunShowsThem)
     EXPECT_EQ(PngSize(temp / "keys.png"), std::make_pair(1000u, 640u));
 
     ASSERT_EQ(Run("keys-again.script"), 0) << Errors();
+}
+
+// A macro recorded from the desktop on a private X server: the test types
+// while the program records; the macro file holds the keys at the constant
+// delay, and the macros went to the mouse once the recording ended (its
+// macro memory write in the trace).
+TEST_F(KeyScriptRun, RecordingOnTheDesktopReachesTheFileAndTheMouse)
+{
+    if (!XvfbSession::Have("Xvfb") || !XvfbSession::Have("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup installs them)";
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.Start()) << "Xvfb did not start";
+    const std::string trace = temp / "trace.txt";
+    auto env = Environment(trace);
+    env["QT_QPA_PLATFORM"] = "xcb";
+    env["DISPLAY"] = xvfb.Display();
+    ProgramProcess program;
+    program.errorFile = temp / "stderr.txt";
+    program.workingDirectory = temp.path();
+    ASSERT_TRUE(program.Start({"--demo", "--script", Script("macro-record.script")}, env));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(trace).find("input hook: mode 4 started (the desktop)") != std::string::npos; }))
+        << Errors();
+    XvfbSession::Run("xdotool type ab");
+    ASSERT_EQ(program.Wait(5min), 0) << Errors();
+
+    const std::string guid = ReadJsonFile(Folder() + "macro.config")["MacroInfo"][0]["Guid"].asString();
+    const Json::Value events = ReadJsonFile(Folder() + guid + ".mac")["Events"];
+    const struct {
+        int usage;
+        const char* action;
+    } expected[] = {{0x04, "down"}, {0x04, "up"}, {0x05, "down"}, {0x05, "up"}};
+    ASSERT_EQ(events.size(), std::size(expected)) << events.toStyledString();
+    for (Json::ArrayIndex i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i]["Type"].asInt(), 10) << i;
+        EXPECT_EQ(events[i]["Button"].asInt(), expected[i].usage) << i;
+        EXPECT_EQ(events[i]["Action"].asString(), expected[i].action) << i;
+        EXPECT_EQ(events[i]["Delay"].asString(), "25") << i;
+    }
+    const std::string lines = ReadText(trace);
+    const size_t stopped = lines.find("input hook: mode 4 stopped");
+    ASSERT_NE(stopped, std::string::npos);
+    EXPECT_NE(lines.find("命令\n04 15", stopped), std::string::npos) << "no macro memory write after the recording";
 }
 
 } // namespace

@@ -15,7 +15,7 @@ const KeyAssignment kForward{3, AssignmentType::kMouseButton, 0x10, 0, 0};
 constexpr uint32_t kPress = KeyMessage::kKeyDown;
 constexpr uint32_t kRelease = KeyMessage::kKeyUp;
 
-KeyHookRecord Key(uint32_t scan, bool extended = false)
+HookKeyRecord Key(uint32_t scan, bool extended = false)
 {
     return {0, scan, extended ? KeyHookFlag::kExtended : 0u, false};
 }
@@ -312,7 +312,7 @@ TEST_F(KeySetPanel, OnlyFirstPressesOfKnownKeysCount)
     ChooseFunction(KeySetFunction::kKeyboardKey);
     EXPECT_TRUE(panel->TakeCapturedKey(kPress, Key(0x30)));
     EXPECT_FALSE(panel->TakeCapturedKey(kPress, Key(0x30))) << "held, repeating";
-    KeyHookRecord repeat = Key(0x30);
+    HookKeyRecord repeat = Key(0x30);
     repeat.autoRepeat = true;
     EXPECT_FALSE(panel->TakeCapturedKey(kPress, repeat));
     EXPECT_FALSE(panel->TakeCapturedKey(kRelease, Key(0x30)));

@@ -3,7 +3,7 @@
 #include "keys/KeyCodeTable.h"
 #include "keys/KeyFunctionTables.h"
 #include "keys/LinuxKeyCodes.h"
-#include "keys/WindowKeyHook.h"
+#include "keys/CDeviceHook.h"
 #include "ui/LanguageTable.h"
 
 #include <gtest/gtest.h>
@@ -149,12 +149,12 @@ TEST(LinuxKeyCodes, WindowKeysNameTheirRows)
         {135, "keyboard_key_App"},       {36, "keyboard_key_Enter"},     {106, "keyboard_key_Num /"},
     };
     for (const auto& [native, name] : keys) {
-        const KeyHookRecord record = WindowKeyHook::RecordOf({native, true, false});
+        const HookKeyRecord record = CDeviceHook::KeyRecordOf(native - 8, true, false);
         const int row = KeyCodeTable::FindByScanCode(static_cast<uint8_t>(record.scanCode), record.Extended());
         ASSERT_GE(row, 0) << name;
         EXPECT_EQ(Row(row).nameKey, name) << "native code " << native;
     }
-    const KeyHookRecord unknown = WindowKeyHook::RecordOf({8 + 240, false, false});
+    const HookKeyRecord unknown = CDeviceHook::KeyRecordOf(240, false, false);
     EXPECT_EQ(unknown.scanCode, 0u);
     EXPECT_EQ(unknown.flags, KeyHookFlag::kReleased);
 }

@@ -254,6 +254,20 @@ TEST_F(Controls, ListSelectsClicksAndActivates)
     EXPECT_EQ(Take(), (std::vector<Seen>{{"itemselect", "list", 0, 1}}));
 }
 
+// A list on a hidden page is filled and given its selection before the page
+// shows; a hidden or disabled row is never chosen.
+TEST_F(Controls, ListSelectsWhileItsPageIsHiddenButNotHiddenRows)
+{
+    auto& w = Open(R"(<VerticalLayout name="page" visible="false"><List name="list" itemheight="20">
+        <ListLabelElement/><ListLabelElement visible="false"/><ListLabelElement enabled="false"/>
+      </List></VerticalLayout>)");
+    auto* list = w.FindAs<ui::List>("list");
+    EXPECT_TRUE(list->SelectItem(0, false, false));
+    EXPECT_FALSE(list->SelectItem(1, false, false));
+    EXPECT_FALSE(list->SelectItem(2, false, false));
+    EXPECT_EQ(list->GetCurSel(), 0);
+}
+
 // List and combo share their row bookkeeping: the same steps on each.
 TEST_F(Controls, RowsStayNumberedAndTheSelectionFollowsItsRow)
 {

@@ -9,6 +9,7 @@
 #include "tools/skingen/MousePadPicture.h"
 #include "tools/skingen/MousePicture.h"
 #include "tools/skingen/LightingGlyphs.h"
+#include "tools/skingen/MacroGlyphs.h"
 #include "tools/skingen/Pictures.h"
 #include "tools/skingen/PowerGlyphs.h"
 #include "tools/skingen/ShootGlyphs.h"
@@ -119,6 +120,28 @@ void AddMouseImages(std::vector<SkinImage>& images)
     images.push_back({"common/mouse/box_off.png", 20, 20, 20, [](QPainter& p) { skin::DrawCheckBox(p, false, false); }});
     images.push_back({"common/mouse/box_hot.png", 20, 20, 20, [](QPainter& p) { skin::DrawCheckBox(p, false, true); }});
     images.push_back({"common/mouse/box_on.png", 20, 20, 20, [](QPainter& p) { skin::DrawCheckBox(p, true, false); }});
+}
+
+// The macro page: the recorder's and the editing buttons' glyphs, the marks
+// of the action rows.
+void AddMacroImages(std::vector<SkinImage>& images)
+{
+    using skin::MacroArrow;
+    const std::string folder = "common/macro/";
+    images.push_back({folder + "record.png", 16, 16, 16, skin::DrawRecordGlyph});
+    images.push_back({folder + "stop.png", 16, 16, 16, skin::DrawStopGlyph});
+    const std::pair<const char*, MacroArrow> arrows[] = {
+        {"up", MacroArrow::Up},       {"down", MacroArrow::Down},   {"left", MacroArrow::Left},
+        {"right", MacroArrow::Right}, {"top", MacroArrow::ToTop}, {"bottom", MacroArrow::ToBottom}};
+    for (const auto& [stem, arrow] : arrows)
+        images.push_back({folder + stem + ".png", 16, 16, 16, [arrow](QPainter& p) { skin::DrawMacroArrow(p, arrow); }});
+    images.push_back({folder + "edit.png", 16, 16, 16, skin::DrawPencilGlyph});
+    images.push_back({folder + "delete.png", 16, 16, 16, skin::DrawDeleteGlyph});
+    images.push_back({folder + "delete_all.png", 16, 16, 16, skin::DrawClearListGlyph});
+    images.push_back({folder + "key.png", 16, 16, 16, skin::DrawKeyCapGlyph});
+    images.push_back({folder + "mouse.png", 16, 16, 16, skin::DrawMouseGlyph});
+    images.push_back({folder + "down_mark.png", 16, 16, 16, [](QPainter& p) { skin::DrawPressMark(p, true); }});
+    images.push_back({folder + "up_mark.png", 16, 16, 16, [](QPainter& p) { skin::DrawPressMark(p, false); }});
 }
 
 // The keyboard page: its plate, the caps in their states and the glow.
@@ -237,6 +260,7 @@ std::vector<SkinImage> AllImages()
     AddMouseImages(images);
     AddKeyboardImages(images);
     AddPowerImages(images);
+    AddMacroImages(images);
     return images;
 }
 

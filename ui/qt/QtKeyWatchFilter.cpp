@@ -6,11 +6,54 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace ui {
 
+namespace {
+
+int ButtonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::MiddleButton:
+        return 2;
+    case Qt::RightButton:
+        return 3;
+    case Qt::BackButton:
+        return 8;
+    case Qt::ForwardButton:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+// A button over one of the program's windows goes to its watchers first and
+// then on as usual.
+void WatchButton(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* top = widget && widget->isWindow() ? dynamic_cast<QtWindowWidget*>(widget) : nullptr;
+    if (!top || !top->Host() || !top->Host()->Manager().HasKeyWatchers())
+        return;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    const int button = ButtonNumber(mouse->button());
+    const QPoint screen = mouse->globalPosition().toPoint();
+    if (button != 0)
+        top->Host()->Manager().OnPhysicalButton(
+            {button, event->type() == QEvent::MouseButtonPress, {screen.x(), screen.y()}});
+}
+
+} // namespace
+
 bool QtKeyWatchFilter::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        WatchButton(watched, event);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
     // Qt hands a key to the focus widget first and to its parents when that
