@@ -63,10 +63,11 @@ int RunProgram(const ProgramOptions& options)
 
     int code = 0;
     {
-        CMainWnd::Services windowServices{.link = options.link,
-                                          .startDetection = options.startDetection,
-                                          .detection = options.detection,
-                                          .revealer = options.revealer};
+        CMainWnd::Services windowServices;
+        windowServices.link = options.link;
+        windowServices.startDetection = options.startDetection;
+        windowServices.detection = options.detection;
+        windowServices.revealer = options.revealer;
         // The whole desktop's input on X11, the window's own where the
         // display shows none (or as a fall-back).
         windowServices.inputHooks = [x11 = options.x11] {

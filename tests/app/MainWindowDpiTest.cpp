@@ -135,7 +135,10 @@ protected:
 
 TEST_F(MainWindowDpi, MovingToADenserScreenResizesTheWindowAndDrawsTheDoubleSizePictures)
 {
-    window = std::make_unique<CMainWnd>(CMainWnd::Services{.startDetection = false, .startSynchronisation = false});
+    CMainWnd::Services services;
+    services.startDetection = false;
+    services.startSynchronisation = false;
+    window = std::make_unique<CMainWnd>(std::move(services));
     ASSERT_TRUE(window->Create({}, CMainWnd::kTitle, 0x96CA0000u, 0, 0, 0, 800, 572));
     window->CenterWindow();
     ASSERT_TRUE(WaitUntil([&] { return window->GetPaintManager().HasPainted(); }));

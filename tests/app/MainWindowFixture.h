@@ -197,10 +197,11 @@ protected:
     // painted once.
     void Open(bool detection = true, bool synchronisation = true)
     {
-        CMainWnd::Services services{.link = &link,
-                                    .startDetection = detection,
-                                    .startSynchronisation = synchronisation,
-                                    .inputHooks = inputHooks};
+        CMainWnd::Services services;
+        services.link = &link;
+        services.startDetection = detection;
+        services.startSynchronisation = synchronisation;
+        services.inputHooks = inputHooks;
         window = std::make_unique<TestMainWnd>(std::move(services));
         window->onEntryGone = onEntryGone;
         ASSERT_TRUE(window->Create({}, CMainWnd::kTitle, kMainStyle, 0, 0, 0, 800, 572));

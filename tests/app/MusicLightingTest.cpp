@@ -60,7 +60,10 @@ protected:
     {
         devices.Plug("mouse");
         devices.Plug("keyboard");
-        window = std::make_unique<MusicMainWnd>(CMainWnd::Services{.link = &link, .startDetection = true, .audio = &audio});
+        CMainWnd::Services services;
+        services.link = &link;
+        services.audio = &audio;
+        window = std::make_unique<MusicMainWnd>(std::move(services));
         ASSERT_TRUE(window->Create({}, CMainWnd::kTitle, kMainStyle, 0, 0, 0, 800, 572));
         ASSERT_TRUE(Loop().WaitUntil([&] { return window->GetPaintManager().HasPainted(); }));
         ASSERT_TRUE(WaitForEntry(0));
