@@ -50,6 +50,7 @@ void SyncTenSeconds(benchmark::State& state, bool synchronised)
     for (const char* product : {"mouse", "mousepad", "keyboard"})
         devices.Plug(product);
     double cpuMs = 0;
+    double syncCpuMs = 0;
     for (auto _ : state) {
         std::vector<std::unique_ptr<CKestrelUSBDevice>> owned;
         owned.push_back(OpenDevice("mouse", 4, 15, false));
@@ -70,14 +71,25 @@ void SyncTenSeconds(benchmark::State& state, bool synchronised)
             for (auto& device : owned)
                 device->StartLightThread();
         WorkerThread thread;
-        thread.Start(sync.ThreadBody(), 1000);
+        // The synchronisation thread's own CPU time while its body runs (not
+        // the making of the thread), read on it as it ends.
+        double syncSeconds = 0;
+        thread.Start(
+            [&syncSeconds, body = sync.ThreadBody()](const StopEvent& stop, ThreadGate& gate) {
+                const double start = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+                body(stop, gate);
+                syncSeconds = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
+            },
+            1000);
         std::this_thread::sleep_for(10s);
         thread.Stop();
+        syncCpuMs += syncSeconds * 1000;
         for (auto& device : owned)
             device->StopThreads();
         cpuMs += (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before) * 1000;
     }
     state.counters["threads_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["sync_thread_cpu_ms"] = benchmark::Counter(syncCpuMs, benchmark::Counter::kAvgIterations);
     HidBackendRegistry::SetPlatformBackend(nullptr);
 }
 
