@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: built by scripts/package, its control
+# fields and files, its program started from the unpacked package (the
+# version, and the demo window's picture on the offscreen platform), and
+# lintian without errors.
+set -euo pipefail
+source_dir=$1
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+deb=$("$source_dir/scripts/package" | tail -n 1)
+[ -f "$deb" ] || fail "scripts/package made no package: $deb"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+version=$(dpkg-deb -f "$deb" Version)
+arch=$(dpkg --print-architecture)
+[ "$(basename "$deb")" = "veltrane_${version}_${arch}.deb" ] || fail "package named $(basename "$deb")"
+
+# Dependencies come from the binaries, not from a hand-written list.
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6dbus6 libjsoncpp25 libudev1 libcurl4 libpulse0; do
+  [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx './postinst' || fail "no postinst"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+for file in \
+    usr/bin/veltrane \
+    usr/lib/veltrane/veltrane \
+    usr/lib/veltrane/skin/res.xml \
+    usr/lib/veltrane/DefaultData/mouse.Json \
+    usr/lib/udev/rules.d/70-veltrane.rules \
+    usr/share/applications/veltrane.desktop \
+    usr/share/metainfo/com.veltrane.Software.metainfo.xml \
+    usr/share/man/man1/veltrane.1.gz \
+    usr/share/icons/hicolor/32x32/apps/veltrane.png \
+    usr/share/icons/hicolor/64x64/apps/veltrane.png \
+    usr/share/icons/hicolor/256x256/apps/veltrane.png \
+    usr/share/icons/hicolor/512x512/apps/veltrane.png \
+    usr/share/doc/veltrane/copyright \
+    usr/share/doc/veltrane/changelog.gz; do
+  [ -e "$root/$file" ] || fail "the package lacks /$file"
+done
+[ -L "$root/usr/bin/veltrane" ] || fail "/usr/bin/veltrane is not a link"
+[ ! -e "$root/etc" ] || fail "the package puts files in /etc: $(find "$root/etc" -type f)"
+for size in 32 64 256 512; do
+  file "$root/usr/share/icons/hicolor/${size}x${size}/apps/veltrane.png" | grep -q "PNG image data, $size x $size," ||
+    fail "the ${size}x${size} icon is not that size"
+done
+
+# The unpacked program runs from where it lies, through the link.
+[ "$("$root/usr/bin/veltrane" --version)" = "Veltrane Software $version" ] ||
+  fail "--version says: $("$root/usr/bin/veltrane" --version)"
+home=$work/home
+mkdir -p "$home/runtime"
+chmod 700 "$home/runtime"
+# Its own session bus and folders: a copy running elsewhere does not count.
+env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen \
+  dbus-run-session -- "$root/usr/bin/veltrane" --demo --screenshot "$work/window.png" --quit-after 3000 ||
+  fail "the unpacked program's --demo --screenshot exited with $?"
+file "$work/window.png" | grep -qE 'PNG image data, [0-9]{4} x [0-9]{3,4},' ||
+  fail "no window picture: $(file "$work/window.png")"
+
+# Warnings kept on purpose are listed in README's Installing section.
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
+echo "package $(basename "$deb") checked"
