@@ -224,6 +224,11 @@ ui::LResult CMainWnd::HandleMessage(ui::MessageId message, ui::WParam wParam, ui
         audio_->DeliverPending();
         return 0;
     }
+    if (message == ids_.deviceCommand) {
+        const bool ran = awake_ && RunDeviceCommand(*reinterpret_cast<DeviceCommand*>(lParam));
+        FollowMusicMode();
+        return ran ? 1 : 0;
+    }
     if (message == ui::Msg::CopyData) {
         if (awake_)
             OnCopyData(reinterpret_cast<const ui::CopyDataRecord*>(lParam));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DesktopDeviceSettings.h"
+#include "app/DeviceCommand.h"
 #include "app/DeviceWriteQueue.h"
 #include "app/RegisteredMessages.h"
 #include "app/SettingsHost.h"
@@ -55,7 +56,8 @@ class TrayIcon;
 // update tools), CMainWndKeys.cpp (key-set panel, macro page),
 // CMainWndMouse.cpp (the mouse page), CMainWndShoot.cpp (the recoil page),
 // CMainWndPalette.cpp (the DPI colour dialog), CMainWndMusic.cpp (audio
-// capture, music lighting's data blocks, the music window).
+// capture, music lighting's data blocks, the music window),
+// CMainWndCommands.cpp (the shell's device interface).
 class CMainWnd : public ui::WindowImplBase, public SkinChangeReceiver, public SettingsHost {
 public:
     static constexpr uint32_t kTimerFitToMonitor = 1011;
@@ -140,6 +142,12 @@ public:
     ToolStart StartFirmwareTool(int row, const std::string& file, ui::WindowHandle notify) override;
     // Kind rows whose device a firmware tool works on.
     bool IsHeldForUpdate(int kindRow) const;
+
+    // CMainWndCommands.cpp: a request of the shell's device interface, run
+    // as the page runs the same action (the same operation, writes and
+    // profile document) and shown in the window. False, with nothing done,
+    // while a page operation runs or the system sleeps: the caller asks again.
+    bool RunDeviceCommand(DeviceCommand& command);
 
     // The colour palette dialog for DPI stage `stage` (0 to 4) of the current
     // device when it is a mouse; an accepted colour goes into the stage, the
@@ -259,6 +267,18 @@ private:
     void ShowUpdateBadge();
     void PollFirmwareTools();
     void ReleaseDevice(int kindRow);
+
+    // CMainWndCommands.cpp
+    // The device a shell request names ("mouse", "keyboard", "mousepad",
+    // "headset", a second one of a kind "mouse-2"), or null.
+    CKestrelUSBDevice* DeviceNamed(const std::string& id) const;
+    std::string DeviceId(const CKestrelUSBDevice& device) const;
+    void ListDevicesFor(DeviceCommand& command) const;
+    void ListProfilesFor(CKestrelUSBDevice& device, DeviceCommand& command) const;
+    void SelectProfileFor(CKestrelUSBDevice& device, DeviceCommand& command);
+    void SettingsFor(CKestrelUSBDevice& device, DeviceCommand& command) const;
+    void SetDpiStageFor(CKestrelUSBDevice& device, DeviceCommand& command);
+    void SetReportRateFor(CKestrelUSBDevice& device, DeviceCommand& command);
 
     // CMainWndMouse.cpp
     // The mouse page's DPI, report rate and pointer controls; true when the

@@ -16,6 +16,10 @@ constexpr std::string_view kLightOwner = "{4695579F-999A-41d4-9FAF-EFFCE93EBF16}
 constexpr std::string_view kLightControl = "{4695579F-999A-41d4-9FAF-EFFCE93EBF17}";
 constexpr std::string_view kToolQuery = "{4695579F-999A-41d4-9FAF-EFFCE93EBF18}";
 
+// The shell's device interface hands its requests to the main window with
+// this one; never taken from outside.
+constexpr std::string_view kDeviceCommand = "Veltrane_DeviceCommand";
+
 constexpr std::array<std::string_view, 4> kGameEvents = {"Game_Start", "Game_End", "Game_Kill",
                                                          "Game_Death"};
 

@@ -13,6 +13,7 @@ RegisteredMessages RegisteredMessages::Register()
     ids.lightOwner = ui::RegisterWindowMessage(MessageNames::kLightOwner);
     ids.lightControl = ui::RegisterWindowMessage(MessageNames::kLightControl);
     ids.toolQuery = ui::RegisterWindowMessage(MessageNames::kToolQuery);
+    ids.deviceCommand = ui::RegisterWindowMessage(MessageNames::kDeviceCommand);
     for (size_t i = 0; i < ids.gameEvents.size(); ++i)
         ids.gameEvents[i] = ui::RegisterWindowMessage(MessageNames::kGameEvents[i]);
     for (size_t i = 0; i < ids.hook.size(); ++i)

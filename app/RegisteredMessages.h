@@ -12,6 +12,7 @@ struct RegisteredMessages {
     ui::MessageId lightOwner = 0;
     ui::MessageId lightControl = 0;
     ui::MessageId toolQuery = 0;
+    ui::MessageId deviceCommand = 0;
     std::array<ui::MessageId, 4> gameEvents{};
     std::array<ui::MessageId, 20> hook{};
 

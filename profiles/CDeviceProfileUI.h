@@ -55,6 +55,8 @@ public:
     int GetSelectedIndex() const;
     int GetProfileCount() const;
     const std::string& GetCurrentUuid() const { return currentUuid_; }
+    // The names the combo shows, in its order.
+    std::vector<std::string> GetProfileNames() const { return list_.Names(); }
 
     std::string GetEditedName() const;
     void SetEditedName(const std::string& name);

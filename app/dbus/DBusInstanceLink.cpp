@@ -113,13 +113,17 @@ bool DBusInstanceLink::SendToolReport(uint64_t dwData, const std::vector<uint8_t
 
 QString DBusInstanceLink::introspect(const QString& path) const
 {
-    return path == DBusNames::kPath ? QString::fromLatin1(kIntrospection) : QString();
+    if (path != DBusNames::kPath)
+        return {};
+    return QString::fromLatin1(kIntrospection) + QString::fromLatin1(DBusDeviceInterface::kIntrospection);
 }
 
 bool DBusInstanceLink::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
 {
     if (message.type() != QDBusMessage::MethodCallMessage || message.path() != DBusNames::kPath)
         return false;
+    if (devices_.Handle(message, connection))
+        return true;
     if (!message.interface().isEmpty() && message.interface() != DBusNames::kInterface)
         return false;
 

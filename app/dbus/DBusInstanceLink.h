@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/InstanceLink.h"
+#include "app/dbus/DBusDeviceInterface.h"
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
@@ -19,6 +20,7 @@
 //                                   external colour mode
 
 // and emits the signal Message(s name, x wParam, x lParam) for broadcasts.
+// The same object serves the shell's device interface (DBusDeviceInterface).
 // Calls arrive on the thread that owns the connection, the UI thread.
 class DBusInstanceLink : public QDBusVirtualObject, public InstanceLink {
 public:
@@ -30,7 +32,11 @@ public:
     bool IsConnected() const { return connection_.isConnected(); }
 
     Claim ClaimInstance() override;
-    void SetReceiver(ui::WindowHandle window) override { receiver_ = window.id; }
+    void SetReceiver(ui::WindowHandle window) override
+    {
+        receiver_ = window.id;
+        devices_.SetReceiver(window);
+    }
     void Broadcast(std::string_view messageName, int64_t wParam, int64_t lParam) override;
     bool SendToolReport(uint64_t dwData, const std::vector<uint8_t>& block) override;
 
@@ -45,4 +51,5 @@ private:
     QDBusConnection connection_;
     std::atomic<uint64_t> receiver_{0};
     bool serving_ = false;
+    DBusDeviceInterface devices_;
 };

@@ -1,0 +1,255 @@
+// The shell's device interface (veltrane-ctl through the session bus): each
+// request runs the page's own operation on the UI thread, so the profile
+// document, the writes to the device and what the window shows are those of
+// the same action in the window.
+#include "app/CMainWnd.h"
+
+#include "app/CDeviceOptionUI.h"
+#include "base/Trace.h"
+#include "models/CKestrelUSBDevice.h"
+#include "models/mouse/CKestrelMouseDevice.h"
+#include "profiles/CDeviceProfileUI.h"
+
+#include <algorithm>
+#include <array>
+#include <json/json.h>
+
+namespace {
+
+// The report rates of the page's options, in their order.
+constexpr std::array<int, CKestrelMouseDevice::kReportRates> kReportRatesHz = {125, 250, 500, 1000, 2000};
+constexpr int kStages = 5;
+
+const char* KindName(int kind)
+{
+    switch (kind) {
+    case 2:
+    case 6:
+        return "mouse";
+    case 1:
+    case 9:
+        return "keyboard";
+    case 3:
+        return "mousepad";
+    case 7:
+        return "headset";
+    default:
+        return "device";
+    }
+}
+
+const char* RouteName(int kind)
+{
+    return kind == 6 || kind == 9 ? "receiver" : "cable";
+}
+
+bool Connected(const CKestrelUSBDevice& device)
+{
+    return device.Driver().IsCommandOpen();
+}
+
+void Refuse(DeviceCommand& command, DeviceCommand::Failure failure, std::string reason)
+{
+    command.failure = failure;
+    command.reason = std::move(reason);
+}
+
+} // namespace
+
+bool CMainWnd::RunDeviceCommand(DeviceCommand& command)
+{
+    // A download in steps, a recording or an open dialog is a page operation
+    // that has not ended; the request waits its turn instead of interleaving
+    // its writes with them.
+    const bool dialogOpen = std::any_of(childWindows_.begin(), childWindows_.end(),
+                                        [](ui::WindowHandle window) { return static_cast<bool>(window); });
+    if (!writes_.Empty() || recordingDevice_ || dialogOpen)
+        return false;
+    if (command.operation == DeviceCommand::Operation::ListDevices) {
+        ListDevicesFor(command);
+        return true;
+    }
+    CKestrelUSBDevice* device = DeviceNamed(command.device);
+    if (!device) {
+        Refuse(command, DeviceCommand::Failure::NoSuchDevice, "no device " + command.device);
+        return true;
+    }
+    Trace("device interface: request %d for %s", static_cast<int>(command.operation), command.device.c_str());
+    switch (command.operation) {
+    case DeviceCommand::Operation::ListDevices:
+        break;
+    case DeviceCommand::Operation::ListProfiles:
+        ListProfilesFor(*device, command);
+        break;
+    case DeviceCommand::Operation::SelectProfile:
+        SelectProfileFor(*device, command);
+        break;
+    case DeviceCommand::Operation::GetSettings:
+        SettingsFor(*device, command);
+        break;
+    case DeviceCommand::Operation::SetDpiStage:
+        SetDpiStageFor(*device, command);
+        break;
+    case DeviceCommand::Operation::SetReportRate:
+        SetReportRateFor(*device, command);
+        break;
+    }
+    return true;
+}
+
+std::string CMainWnd::DeviceId(const CKestrelUSBDevice& device) const
+{
+    const std::string kind = KindName(device.Kind());
+    int same = 0;
+    for (const CKestrelUSBDevice* other : AllDevices()) {
+        if (KindName(other->Kind()) == kind)
+            ++same;
+        if (other == &device)
+            break;
+    }
+    return same <= 1 ? kind : kind + "-" + std::to_string(same);
+}
+
+CKestrelUSBDevice* CMainWnd::DeviceNamed(const std::string& id) const
+{
+    for (CKestrelUSBDevice* device : AllDevices())
+        if (DeviceId(*device) == id)
+            return device;
+    return nullptr;
+}
+
+void CMainWnd::ListDevicesFor(DeviceCommand& command) const
+{
+    for (const CKestrelUSBDevice* device : AllDevices())
+        command.devices.push_back({DeviceId(*device), KindName(device->Kind()), RouteName(device->Kind()),
+                                   Connected(*device) ? "connected" : "absent"});
+}
+
+void CMainWnd::ListProfilesFor(CKestrelUSBDevice& device, DeviceCommand& command) const
+{
+    CDeviceProfileUI* list = device.ProfileList();
+    if (!list) {
+        Refuse(command, DeviceCommand::Failure::NotSupported, command.device + " has no profiles");
+        return;
+    }
+    command.profiles = list->GetProfileNames();
+    command.selected = list->GetSelectedIndex();
+}
+
+void CMainWnd::SelectProfileFor(CKestrelUSBDevice& device, DeviceCommand& command)
+{
+    CDeviceProfileUI* list = device.ProfileList();
+    if (!list) {
+        Refuse(command, DeviceCommand::Failure::NotSupported, command.device + " has no profiles");
+        return;
+    }
+    const std::vector<std::string> names = list->GetProfileNames();
+    const auto found = std::find(names.begin(), names.end(), command.name);
+    if (found == names.end()) {
+        Refuse(command, DeviceCommand::Failure::NoSuchProfile,
+               command.device + " has no profile named \"" + command.name + "\"");
+        return;
+    }
+    // What the combo's choice does once its delay has passed: the list keeps
+    // the choice and the device loads, shows and writes the profile (a device
+    // that is away gets it when it connects).
+    list->SelectProfile(static_cast<int>(found - names.begin()), false);
+    ApplySelectedProfile(device);
+}
+
+void CMainWnd::SettingsFor(CKestrelUSBDevice& device, DeviceCommand& command) const
+{
+    Json::Value settings(Json::objectValue);
+    settings["device"] = DeviceId(device);
+    settings["kind"] = KindName(device.Kind());
+    settings["route"] = RouteName(device.Kind());
+    settings["state"] = Connected(device) ? "connected" : "absent";
+    if (CDeviceProfileUI* list = device.ProfileList()) {
+        const std::vector<std::string> names = list->GetProfileNames();
+        const int selected = list->GetSelectedIndex();
+        if (selected >= 0 && static_cast<size_t>(selected) < names.size())
+            settings["profile"] = names[static_cast<size_t>(selected)];
+    }
+    const LightInfoRecord light = device.LightState();
+    Json::Value lighting(Json::objectValue);
+    lighting["mode"] = light.mode;
+    lighting["brightness"] = light.brightness;
+    lighting["speed"] = light.speed;
+    char colour[8];
+    std::snprintf(colour, sizeof(colour), "%02X%02X%02X", light.red, light.green, light.blue);
+    lighting["colour"] = colour;
+    settings["lighting"] = lighting;
+    if (const auto* mouse = dynamic_cast<const CKestrelMouseDevice*>(&device)) {
+        Json::Value stages(Json::arrayValue);
+        const std::vector<DpiStageRecord> records = mouse->GetDpiStages();
+        for (int stage = 0; stage < kStages; ++stage) {
+            Json::Value each(Json::objectValue);
+            each["stage"] = stage + 1;
+            each["dpi"] = stage < static_cast<int>(records.size())
+                              ? mouse->DpiFromSteps(records[static_cast<size_t>(stage)].dpiX)
+                              : 0;
+            each["enabled"] = mouse->IsDpiStageEnabled(stage);
+            each["current"] = mouse->IsDpiStageSelected(stage);
+            stages.append(each);
+        }
+        settings["dpi_stages"] = stages;
+        const int rate = static_cast<int>(mouse->GetSystemSettings()[2] >> 16);
+        settings["report_rate"] = kReportRatesHz[static_cast<size_t>(std::clamp(rate, 0, 4))];
+    }
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "  ";
+    command.json = Json::writeString(writer, settings);
+}
+
+void CMainWnd::SetDpiStageFor(CKestrelUSBDevice& device, DeviceCommand& command)
+{
+    auto* mouse = dynamic_cast<CKestrelMouseDevice*>(&device);
+    if (!mouse) {
+        Refuse(command, DeviceCommand::Failure::NotSupported, command.device + " has no DPI stages");
+        return;
+    }
+    if (!Connected(*mouse)) {
+        Refuse(command, DeviceCommand::Failure::DeviceAbsent, command.device + " is not connected");
+        return;
+    }
+    const int stage = command.first;
+    const int dpi = command.second;
+    if (stage < 1 || stage > kStages) {
+        Refuse(command, DeviceCommand::Failure::OutOfRange,
+               "stage " + std::to_string(stage) + " is not 1 to " + std::to_string(kStages));
+        return;
+    }
+    // The page's field holds a typed value to the sensor's range; here a
+    // value outside it is refused before anything is written.
+    const int lowest = mouse->DpiFromSteps(0);
+    const int steps = mouse->DeviceInfo().DpiSteps();
+    const int highest = mouse->DpiFromSteps(steps > 0 ? steps : 0);
+    if (dpi < lowest || dpi > highest) {
+        Refuse(command, DeviceCommand::Failure::OutOfRange,
+               "DPI " + std::to_string(dpi) + " is not " + std::to_string(lowest) + " to " + std::to_string(highest));
+        return;
+    }
+    mouse->ChangeDpiValue(stage - 1, mouse->StepsFromText(std::to_string(dpi)));
+    WriteMouseSettings(*mouse);
+}
+
+void CMainWnd::SetReportRateFor(CKestrelUSBDevice& device, DeviceCommand& command)
+{
+    auto* mouse = dynamic_cast<CKestrelMouseDevice*>(&device);
+    if (!mouse) {
+        Refuse(command, DeviceCommand::Failure::NotSupported, command.device + " has no report rate here");
+        return;
+    }
+    if (!Connected(*mouse)) {
+        Refuse(command, DeviceCommand::Failure::DeviceAbsent, command.device + " is not connected");
+        return;
+    }
+    const auto rate = std::find(kReportRatesHz.begin(), kReportRatesHz.end(), command.first);
+    if (rate == kReportRatesHz.end()) {
+        Refuse(command, DeviceCommand::Failure::OutOfRange,
+               "report rate " + std::to_string(command.first) + " Hz is not 125, 250, 500, 1000 or 2000");
+        return;
+    }
+    mouse->ChangeReportRate(static_cast<int>(rate - kReportRatesHz.begin()));
+    WriteMouseSettings(*mouse);
+}
