@@ -43,9 +43,17 @@ const char* RouteName(int kind)
     return kind == 6 || kind == 9 ? "receiver" : "cable";
 }
 
+// A device counts as connected once it answers: its channel open, its
+// selector entry shown (a receiver whose mouse is off hides it) and, for a
+// mouse, its information read, which gives the range of its DPI stages.
 bool Connected(const CKestrelUSBDevice& device)
 {
-    return device.Driver().IsCommandOpen();
+    if (!device.Driver().IsCommandOpen())
+        return false;
+    if (const ui::Control* entry = device.SelectorEntry(); !entry || !entry->IsOwnVisible())
+        return false;
+    const auto* mouse = dynamic_cast<const CKestrelMouseDevice*>(&device);
+    return !mouse || mouse->DeviceInfo().DpiSteps() > 0;
 }
 
 void Refuse(DeviceCommand& command, DeviceCommand::Failure failure, std::string reason)

@@ -18,6 +18,11 @@ constexpr const char* kInterface = "com.veltrane.Software.Devices";
 // dialog); far longer than any download takes.
 constexpr int kCallTimeoutMs = 120000;
 
+// The tool's own connection, closed before it exits: the shared session
+// connection's thread could still be taking the bus's greeting while the
+// process ends, and say so on stderr.
+constexpr const char* kConnectionName = "veltrane-ctl";
+
 constexpr int kDone = 0;
 constexpr int kRefused = 1;
 constexpr int kUsage = 2;
@@ -97,7 +102,7 @@ private:
 
 std::optional<QDBusMessage> Client::Call(const char* method, const QList<QVariant>& args)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnectionName);
     if (!bus.isConnected()) {
         std::fprintf(err_, "veltrane-ctl: no session bus: %s\n", qPrintable(bus.lastError().message()));
         return std::nullopt;
@@ -289,5 +294,7 @@ int RunCtl(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
         else
             request.operands.push_back(arg);
     }
-    return Client(out, err).Run(request);
+    const int code = Client(out, err).Run(request);
+    QDBusConnection::disconnectFromBus(kConnectionName);
+    return code;
 }
