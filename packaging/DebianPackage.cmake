@@ -18,7 +18,8 @@ lighting effects and per-key colours, music-reactive lighting, DPI stages and
 report rate, button and key assignments, macros recorded from live input,
 recoil patterns and the update check. Settings live in per-device profiles.
 
-The package holds the program and the udev rule that lets the user at the
+The package holds the program, veltrane-ctl to change the running
+program's devices from the shell, and the udev rule that lets the user at the
 seat reach the devices without root rights.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

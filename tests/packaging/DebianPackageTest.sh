@@ -31,6 +31,9 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 for file in \
     usr/bin/veltrane \
+    usr/bin/veltrane-ctl \
+    usr/share/man/man1/veltrane-ctl.1.gz \
+    usr/share/bash-completion/completions/veltrane-ctl \
     usr/lib/veltrane/veltrane \
     usr/lib/veltrane/skin/res.xml \
     usr/lib/veltrane/DefaultData/mouse.Json \
@@ -56,6 +59,9 @@ done
 # The unpacked program runs from where it lies, through the link.
 [ "$("$root/usr/bin/veltrane" --version)" = "Veltrane Software $version" ] ||
   fail "--version says: $("$root/usr/bin/veltrane" --version)"
+# The tool's help is its manual page's list of commands.
+"$root/usr/bin/veltrane-ctl" --help >"$work/help.txt" || fail "veltrane-ctl --help exited with $?"
+grep -q '^usage: veltrane-ctl' "$work/help.txt" || fail "veltrane-ctl --help: $(cat "$work/help.txt")"
 home=$work/home
 mkdir -p "$home/runtime"
 chmod 700 "$home/runtime"
