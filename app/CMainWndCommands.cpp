@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <json/json.h>
 
 namespace {
@@ -66,12 +67,13 @@ void Refuse(DeviceCommand& command, DeviceCommand::Failure failure, std::string 
 
 bool CMainWnd::RunDeviceCommand(DeviceCommand& command)
 {
-    // A download in steps, a recording or an open dialog is a page operation
-    // that has not ended; the request waits its turn instead of interleaving
-    // its writes with them.
-    const bool dialogOpen = std::any_of(childWindows_.begin(), childWindows_.end(),
-                                        [](ui::WindowHandle window) { return static_cast<bool>(window); });
-    if (!writes_.Empty() || recordingDevice_ || dialogOpen)
+    // A download in steps, a recording, an open window of the program or a
+    // modal one (a message box or a file dialog disables this window while
+    // it asks) is a page operation that has not ended; the request waits its
+    // turn instead of interleaving its writes with it.
+    const bool childOpen = std::any_of(childWindows_.begin(), childWindows_.end(),
+                                       [](ui::WindowHandle window) { return static_cast<bool>(window); });
+    if (!writes_.Empty() || recordingDevice_ || childOpen || !IsEnabled())
         return false;
     if (command.operation == DeviceCommand::Operation::ListDevices) {
         ListDevicesFor(command);
