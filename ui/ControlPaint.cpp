@@ -26,7 +26,7 @@ void Control::DoPaint(Canvas& canvas, const Rect& dirty)
 void Control::PaintBkColor(Canvas& canvas)
 {
     uint32_t colour = bkColor_;
-    if (!enabled_ && disabledBkColor_)
+    if (!IsEnabled() && disabledBkColor_)
         colour = disabledBkColor_;
     else if ((state_ & ControlState::Selected) && selectedBkColor_)
         colour = selectedBkColor_;
@@ -56,7 +56,7 @@ std::string_view Control::CurrentStatusImage() const
     auto pick = [](std::string_view wanted, std::string_view fallback) -> std::string_view {
         return wanted.empty() ? fallback : wanted;
     };
-    if (!enabled_)
+    if (!IsEnabled())
         return pick(disabledImage_, normalImage_);
     if ((state_ & ControlState::Selected) && !selectedImage_.empty()) {
         if (state_ & ControlState::Pushed)
@@ -76,7 +76,7 @@ std::string_view Control::CurrentStatusImage() const
 
 uint32_t Control::CurrentTextColor() const
 {
-    if (!enabled_)
+    if (!IsEnabled())
         return disabledTextColor_ ? disabledTextColor_ : textColor_;
     if ((state_ & ControlState::Selected) && selectedTextColor_)
         return selectedTextColor_;
@@ -109,7 +109,7 @@ void Control::PaintText(Canvas& canvas)
         return;
     uint32_t colour = CurrentTextColor();
     if (colour == 0 && manager_)
-        colour = manager_->DefaultTextColor(enabled_);
+        colour = manager_->DefaultTextColor(IsEnabled());
     const FontInfo font = manager_ ? manager_->GetFont(font_) : FontInfo{};
     canvas.DrawText(pos_.Deflate(Scale(textPadding_)), text, font, colour, textStyle_);
 }

@@ -9,6 +9,7 @@
 #include "models/mouse/MouseDpi.h"
 #include "profiles/CMouseProfiledata.h"
 #include "ui/CheckBox.h"
+#include "ui/Container.h"
 #include "ui/Edit.h"
 #include "ui/Option.h"
 #include "ui/Slider.h"
@@ -114,8 +115,11 @@ void CKestrelMouseDevice::SetDpiStageEnabled(int stage, bool enabled)
     if (!ValidStage(stage))
         return;
     const MousePageControls::Stage& controls = controls_.stages[static_cast<size_t>(stage)];
-    if (controls.layout)
-        controls.layout->SetEnabled(enabled);
+    // The stage's row greys out but its check box stays, so it can be ticked again.
+    if (auto* row = dynamic_cast<ui::Container*>(controls.layout))
+        for (int i = 0; i < row->GetCount(); ++i)
+            if (ui::Control* control = row->GetItemAt(i); control != controls.enable)
+                control->SetEnabled(enabled);
     if (controls.enable)
         controls.enable->SetCheck(enabled, false);
     if (enabled) {

@@ -411,6 +411,8 @@ TEST_F(Mouse, DpiStagePageKeepsOneStageEnabledAndReportRateOptionsInRange)
     EXPECT_FALSE(enable(2)->IsEnabled()) << "the current stage cannot be switched off";
     device->SetDpiStageEnabled(1, false);
     EXPECT_FALSE(enable(0)->IsEnabled()) << "the last enabled stage";
+    EXPECT_FALSE(window.Find("DPI_slider_1")->IsEnabled()) << "a stage switched off greys out";
+    EXPECT_TRUE(enable(1)->IsEnabled()) << "and can be switched on again";
     device->SetDpiStageEnabled(3, true);
     EXPECT_TRUE(enable(0)->IsEnabled());
 
