@@ -3,6 +3,7 @@
 #include "models/CKestrelUSBDevice.h"
 #include "models/keyboard/KeyboardKeyMaps.h"
 #include "models/keyboard/KeyboardPageControls.h"
+#include "models/keyboard/KeyboardPatterns.h"
 #include "models/keyboard/KeyboardSettingsRecord.h"
 #include "models/mouse/MouseDeviceInfo.h"
 #include "profiles/ProfileRecords.h"
@@ -162,6 +163,8 @@ private:
     void EffectKeyGlow();
     void DrawPressedKeys(uint8_t backgroundShift);
     void EffectHostStream();
+    // The patterns of the modes KeyboardPatterns draws.
+    void EffectPattern();
 
     MouseDeviceInfo info_;
     KeyboardKeyMaps::Image keyTable_{};
@@ -177,4 +180,6 @@ private:
 
     // Under the driver's light lock: the current group's colours (mode 20).
     std::vector<CustomLightColor> customColours_;
+    // Under the driver's light lock: the animated patterns' own state.
+    KeyboardPatterns patterns_;
 };
