@@ -67,6 +67,12 @@ public:
     void SendLightFrame() override;
     bool StreamsLightFrames() const override;
     void OnDeviceNotification(uint16_t code, bool viaReceiver) override;
+    void ReloadTexts() override;
+    // Each key's tooltip: its own name as the title, "Key_Set" and what it
+    // does now as the text; the key-set mark shows on every key whose
+    // assignment is not its factory one.
+    void RefreshKeyTooltips() override;
+    void SetKeyTooltip(int index, const std::string& functionText);
 
     // The halves of ConnectDevice and ReadDeviceSettings.
     int ReadInfoAndKeys();
@@ -109,6 +115,9 @@ public:
     int GetRepeatDelay() const;
     void ClearRepeatInput();
     void ShowRepeatInputHint();
+    // The test field shows the hint while it is empty and not typed in: a
+    // focus clears the hint, leaving it empty brings the hint back.
+    void RepeatInputFocusChanged(bool focused);
     // The page's settings as the profile's system record (the polling rate,
     // flags, repeat rate and delay the page shows).
     KeyboardSystemRecord PageSystemRecord();
@@ -177,6 +186,7 @@ private:
     std::vector<LedColour> deviceFrame_;
     KeyboardPageControls controls_;
     bool customOffColour_ = false;
+    bool repeatHintShown_ = false; // the test field holds the hint, not typed text
 
     // Under the driver's light lock: the current group's colours (mode 20).
     std::vector<CustomLightColor> customColours_;
