@@ -329,21 +329,30 @@ void KeyboardPatterns::TakePressedKeys(const Target& target, Start start)
             start(static_cast<int>(key));
 }
 
+namespace {
+
+// A key `at` entries along the colour wheel: that wheel colour, or with a
+// single colour that colour as bright as the wave curve there.
+void PutAlongWheel(const KeyboardPatterns::Target& target, uint8_t key, int at, uint8_t level)
+{
+    const LightInfoRecord& state = target.state;
+    if (state.multiColor)
+        Put(target.frame, key, Wheel(at), level);
+    else
+        Put(target.frame, key, LightEffects::FixedColour(state),
+            LightEffects::Scaled(level, LightTables::kWaveCurve[static_cast<size_t>(at / 2)]));
+}
+
+} // namespace
+
 // A band of colour flowing across the board on the slant.
 void KeyboardPatterns::Stream(const Target& target)
 {
     const Board& board = TheBoard();
-    const LightInfoRecord& state = target.state;
-    const uint8_t level = LightEffects::Level(state.brightness);
-    target.counters.step = StepCounter(state.direction, kWheel, target.counters.step % kWheel, 1);
-    for (uint8_t key : board.path) {
-        const int at = (target.counters.step + board.x[key] + board.y[key]) % kWheel;
-        if (state.multiColor)
-            Put(target.frame, key, Wheel(at), level);
-        else
-            Put(target.frame, key, LightEffects::FixedColour(state),
-                LightEffects::Scaled(level, LightTables::kWaveCurve[static_cast<size_t>(at / 2)]));
-    }
+    const uint8_t level = LightEffects::Level(target.state.brightness);
+    target.counters.step = StepCounter(target.state.direction, kWheel, target.counters.step % kWheel, 1);
+    for (uint8_t key : board.path)
+        PutAlongWheel(target, key, (target.counters.step + board.x[key] + board.y[key]) % kWheel, level);
 }
 
 // The colour wheel laid round the board's middle, turning; a single colour
@@ -351,17 +360,11 @@ void KeyboardPatterns::Stream(const Target& target)
 void KeyboardPatterns::Whirl(const Target& target)
 {
     const Board& board = TheBoard();
-    const LightInfoRecord& state = target.state;
-    const uint8_t level = LightEffects::Level(state.brightness);
-    target.counters.step = StepCounter(state.direction, kWheel, target.counters.step % kWheel, 1);
-    for (uint8_t key : board.path) {
-        const int at = ((board.angle[key] * 3 / 4 - target.counters.step) % kWheel + kWheel) % kWheel;
-        if (state.multiColor)
-            Put(target.frame, key, Wheel(at), level);
-        else
-            Put(target.frame, key, LightEffects::FixedColour(state),
-                LightEffects::Scaled(level, LightTables::kWaveCurve[static_cast<size_t>(at / 2)]));
-    }
+    const uint8_t level = LightEffects::Level(target.state.brightness);
+    target.counters.step = StepCounter(target.state.direction, kWheel, target.counters.step % kWheel, 1);
+    for (uint8_t key : board.path)
+        PutAlongWheel(target, key, ((board.angle[key] * 3 / 4 - target.counters.step) % kWheel + kWheel) % kWheel,
+                      level);
 }
 
 // Two arms turning round the board's middle; with seven colours each arm
