@@ -86,6 +86,11 @@ bool CMainWnd::OnKeyboardNotification(const ui::Notification& notification, cons
                  name != "6flag_option")
             return false;
         keyboard->ChangeSystemSettings();
+    } else if (type == "setfocus" || type == "killfocus") {
+        if (name != "repeat_input_richedit")
+            return false;
+        keyboard->RepeatInputFocusChanged(type == "setfocus");
+        return true;
     } else if (type == "valuechanged") {
         if (name != "repeat_rate_slider")
             return false;

@@ -1,4 +1,5 @@
 #include "models/CKestrelUSBDevice.h"
+#include "models/keyboard/CKestrelKeyboardDevice.h"
 #include "models/mousepad/CKestrelMousePadDevice.h"
 #include "device/hid/HidBackendRegistry.h"
 #include "device/hid/HidPlatform.h"
@@ -41,11 +42,15 @@ constexpr PageDevice kKeyboard{"keyboard", 0, 170, 0};
 constexpr PageDevice kPad{"mousepad", 8, 15, 2};
 
 // The class the main window makes for the kind: the pad's own (its rings,
-// its two-tick passes), the device base for the others' base effects.
+// its two-tick passes), the keyboard's own (its columns, its patterns, no
+// frames outside its music modes), the device base for the mouse's base
+// effects.
 CKestrelUSBDevice* MakeKindDevice(const PageDevice& kind)
 {
     if (kind.presetIndex == kPad.presetIndex)
         return MakeDevice<CKestrelMousePadDevice>();
+    if (kind.presetIndex == kKeyboard.presetIndex)
+        return MakeDevice<CKestrelKeyboardDevice>();
     return MakeDevice<CKestrelUSBDevice>();
 }
 
@@ -61,6 +66,9 @@ std::unique_ptr<CKestrelUSBDevice> OpenDevice(const PageDevice& kind)
     DeviceIdentity entry(kSupportedDevices[kind.catalogueRow]);
     entry.devicePath = SimDevices::CommandPath(kind.product);
     device->OpenCommandInterface(entry);
+    // The keyboard's maps put each key's light in its place in the frame.
+    if (auto* keyboard = dynamic_cast<CKestrelKeyboardDevice*>(device.get()))
+        keyboard->ReadInfoAndKeys();
     return device;
 }
 
@@ -156,7 +164,7 @@ struct PageMode {
     PageDevice kind;
     uint8_t mode;
 };
-constexpr std::array<PageMode, 19> kPageModes{{
+constexpr std::array<PageMode, 25> kPageModes{{
     {"MouseWave", kMouse, 0},
     {"MouseSpectrum", kMouse, 1},
     {"MouseBreathing", kMouse, 2},
@@ -165,9 +173,15 @@ constexpr std::array<PageMode, 19> kPageModes{{
     {"MouseBreathingFour", kMouse, 7},
     {"MouseBlinkFour", kMouse, 8},
     {"MouseOff", kMouse, 9},
+    {"KeyboardWave", kKeyboard, 1},
+    {"KeyboardStream", kKeyboard, 2},
+    {"KeyboardWhirl", kKeyboard, 3},
     {"KeyboardSpectrum", kKeyboard, 4},
     {"KeyboardBreathing", kKeyboard, 5},
     {"KeyboardStatic", kKeyboard, 6},
+    {"KeyboardRipple", kKeyboard, 8},
+    {"KeyboardAurora", kKeyboard, 11},
+    {"KeyboardFireworks", kKeyboard, 14},
     {"KeyboardBlink", kKeyboard, 23},
     {"KeyboardBreathingFour", kKeyboard, 26},
     {"KeyboardBlinkFour", kKeyboard, 27},

@@ -73,12 +73,12 @@ void Control::SetResourceText(bool on)
 
 std::string Control::GetToolTip() const
 {
-    return resourceText_ ? ResourceManager::Instance().Translate(toolTip_) : toolTip_;
+    return resourceText_ && !toolTipAsSet_ ? ResourceManager::Instance().Translate(toolTip_) : toolTip_;
 }
 
 std::string Control::GetToolTipTitle() const
 {
-    return resourceText_ ? ResourceManager::Instance().Translate(toolTipTitle_) : toolTipTitle_;
+    return resourceText_ && !toolTipAsSet_ ? ResourceManager::Instance().Translate(toolTipTitle_) : toolTipTitle_;
 }
 
 void Control::SetVisible(bool visible)

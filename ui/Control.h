@@ -68,6 +68,9 @@ public:
     void SetToolTip(std::string text) { toolTip_ = std::move(text); }
     std::string GetToolTipTitle() const;
     void SetToolTipTitle(std::string title) { toolTipTitle_ = std::move(title); }
+    // The tooltip and its title are shown as set, even on a control whose own
+    // text is a language text id (a name the user typed is never looked up).
+    void SetToolTipAsSet(bool asSet) { toolTipAsSet_ = asSet; }
     const std::string& GetUserData() const { return userData_; }
     void SetUserData(std::string data) { userData_ = std::move(data); }
     std::uintptr_t GetTag() const { return tag_; }
@@ -208,6 +211,7 @@ protected:
     bool resourceText_ = false;
     std::string toolTip_;
     std::string toolTipTitle_;
+    bool toolTipAsSet_ = false;
     std::string userData_;
     std::uintptr_t tag_ = 0;
     std::string virtualWnd_;

@@ -3,6 +3,7 @@
 #include "models/CKestrelUSBDevice.h"
 #include "models/keyboard/KeyboardKeyMaps.h"
 #include "models/keyboard/KeyboardPageControls.h"
+#include "models/keyboard/KeyboardPatterns.h"
 #include "models/keyboard/KeyboardSettingsRecord.h"
 #include "models/mouse/MouseDeviceInfo.h"
 #include "profiles/ProfileRecords.h"
@@ -66,6 +67,12 @@ public:
     void SendLightFrame() override;
     bool StreamsLightFrames() const override;
     void OnDeviceNotification(uint16_t code, bool viaReceiver) override;
+    void ReloadTexts() override;
+    // Each key's tooltip: its own name as the title, "Key_Set" and what it
+    // does now as the text; the key-set mark shows on every key whose
+    // assignment is not its factory one.
+    void RefreshKeyTooltips() override;
+    void SetKeyTooltip(int index, const std::string& functionText);
 
     // The halves of ConnectDevice and ReadDeviceSettings.
     int ReadInfoAndKeys();
@@ -108,6 +115,9 @@ public:
     int GetRepeatDelay() const;
     void ClearRepeatInput();
     void ShowRepeatInputHint();
+    // The test field shows the hint while it is empty and not typed in: a
+    // focus clears the hint, leaving it empty brings the hint back.
+    void RepeatInputFocusChanged(bool focused);
     // The page's settings as the profile's system record (the polling rate,
     // flags, repeat rate and delay the page shows).
     KeyboardSystemRecord PageSystemRecord();
@@ -162,6 +172,8 @@ private:
     void EffectKeyGlow();
     void DrawPressedKeys(uint8_t backgroundShift);
     void EffectHostStream();
+    // The patterns of the modes KeyboardPatterns draws.
+    void EffectPattern();
 
     MouseDeviceInfo info_;
     KeyboardKeyMaps::Image keyTable_{};
@@ -174,7 +186,10 @@ private:
     std::vector<LedColour> deviceFrame_;
     KeyboardPageControls controls_;
     bool customOffColour_ = false;
+    bool repeatHintShown_ = false; // the test field holds the hint, not typed text
 
     // Under the driver's light lock: the current group's colours (mode 20).
     std::vector<CustomLightColor> customColours_;
+    // Under the driver's light lock: the animated patterns' own state.
+    KeyboardPatterns patterns_;
 };

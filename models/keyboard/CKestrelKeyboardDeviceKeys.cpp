@@ -3,45 +3,21 @@
 
 #include "base/Trace.h"
 #include "device/light/LightEffects.h"
-#include "keys/KeyAssignmentTypes.h"
-#include "keys/MacroListDocument.h"
-#include "models/mouse/DownloadImage.h"
+#include "models/DeviceMacros.h"
 #include "profiles/CKeyboardProfiledata.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
-constexpr int kDownloadFailed = -1;
-
-std::optional<MacroListDocument> MacroList(const std::string& folder)
-{
-    return MacroListDocument::Read(folder + MacroListDocument::kFileName);
-}
-
-size_t MacroCount(const std::string& folder)
-{
-    const std::optional<MacroListDocument> list = MacroList(folder);
-    return list ? list->Count() : 0;
-}
+constexpr int kDownloadFailed = DeviceMacros::kFailed;
 
 } // namespace
 
 std::vector<int> CKestrelKeyboardDevice::GetMacroRecords()
 {
-    const size_t macros = MacroCount(UserFolder());
-    const std::vector<KeyAssignmentEntry>& assignments = KeyAssignments();
-    std::vector<int> used;
-    for (int key = 0; key < kPageKeys && static_cast<size_t>(key) < assignments.size(); ++key) {
-        if (maps_.DeviceKey(key) == KeyboardKeyMaps::kNone)
-            continue;
-        const KeyAssignment& current = assignments[static_cast<size_t>(key)].current;
-        if (AssignmentType::IsMacro(current.type) && current.param1 < macros &&
-            std::find(used.begin(), used.end(), current.param1) == used.end())
-            used.push_back(current.param1);
-    }
-    return used;
+    return DeviceMacros::Used(KeyAssignments(), kPageKeys, DeviceMacros::Count(UserFolder()),
+                              [this](size_t key) { return maps_.DeviceKey(static_cast<int>(key)) != KeyboardKeyMaps::kNone; });
 }
 
 int CKestrelKeyboardDevice::WriteKeyAssignments(int bank, const std::vector<KeyAssignmentEntry>& assignments)
@@ -56,25 +32,13 @@ int CKestrelKeyboardDevice::WriteKeyAssignments(int bank, const std::vector<KeyA
     const size_t valid = static_cast<size_t>(KeyCount()) * 3;
     std::copy_n(keyTable_.begin(), valid, table.begin());
 
-    const size_t macros = MacroCount(UserFolder());
+    const size_t macros = DeviceMacros::Count(UserFolder());
     std::vector<int> used;
     for (int key = 0; key < kPageKeys && static_cast<size_t>(key) < assignments.size(); ++key) {
         const int deviceKey = maps_.DeviceKey(key);
         if (deviceKey == KeyboardKeyMaps::kNone || static_cast<size_t>(deviceKey) * 3 + 3 > valid)
             continue;
-        const KeyAssignmentEntry& entry = assignments[static_cast<size_t>(key)];
-        KeyAssignment assignment = entry.current;
-        if (AssignmentType::IsMacro(assignment.type)) {
-            if (assignment.param1 < macros) {
-                // The device numbers macros by their place in its macro memory.
-                auto found = std::find(used.begin(), used.end(), assignment.param1);
-                if (found == used.end())
-                    found = used.insert(used.end(), assignment.param1);
-                assignment.param1 = static_cast<uint8_t>(found - used.begin());
-            } else {
-                assignment = entry.standard;
-            }
-        }
+        const KeyAssignment assignment = DeviceMacros::ForDevice(assignments[static_cast<size_t>(key)], macros, used);
         uint8_t* slot = table.data() + 3 * deviceKey;
         slot[0] = assignment.type;
         slot[1] = assignment.param1;
@@ -102,26 +66,7 @@ int CKestrelKeyboardDevice::MacroImage(const std::vector<int>& usedMacros, std::
 {
     if (!CommandReady())
         return kDownloadFailed;
-    if (usedMacros.empty()) {
-        image.clear();
-        return 0;
-    }
-    const std::optional<MacroListDocument> list = MacroList(UserFolder());
-    if (!list)
-        return kDownloadFailed;
-    std::vector<DownloadImage::Entry> entries;
-    for (int index : usedMacros) {
-        const bool listed = index >= 0 && static_cast<size_t>(index) < list->Count();
-        const std::string path =
-            listed ? MacroListDocument::MacroPath(UserFolder(), list->Entries()[static_cast<size_t>(index)].guid) : "";
-        entries.push_back(path.empty() ? DownloadImage::Entry{} : DownloadImage::ReadEventsFile(path));
-    }
-    const size_t total = DownloadImage::Length(entries);
-    constexpr size_t kCapacity = kMacroCapacity;
-    if (total > kCapacity)
-        return static_cast<int>((total - kCapacity) / 4 + 1);
-    image = DownloadImage::Build(entries);
-    return 0;
+    return DeviceMacros::Image(UserFolder(), usedMacros, kMacroCapacity, image);
 }
 
 int CKestrelKeyboardDevice::WriteMacros(const std::vector<int>& usedMacros)

@@ -5,6 +5,7 @@
 #include "device/light/StepCounter.h"
 #include "lighting/CLightControlUI.h"
 #include "models/keyboard/KeyboardLightTables.h"
+#include "models/keyboard/KeyboardPatterns.h"
 
 #include <algorithm>
 
@@ -38,6 +39,7 @@ std::span<const CKestrelUSBDevice::LightModeRow> CKestrelKeyboardDevice::LightMo
     using Base = CKestrelUSBDevice;
     using Self = CKestrelKeyboardDevice;
     static constexpr std::array<uint8_t, 5> kSteps{8, 5, 3, 1, 0};
+    static constexpr std::array<uint8_t, 5> kStreamSteps{12, 8, 5, 0, 0};
     static constexpr std::array<uint8_t, 5> kEveryTick{1, 1, 1, 1, 1};
     static constexpr std::array<uint8_t, 5> kEverySecondTick{2, 2, 2, 2, 2};
     static constexpr std::array<uint8_t, 5> kEveryThirdTick{3, 3, 3, 3, 3};
@@ -46,6 +48,12 @@ std::span<const CKestrelUSBDevice::LightModeRow> CKestrelKeyboardDevice::LightMo
         std::array<LightModeRow, 31> rows;
         // Modes without an effect of their own play the LED effect list.
         rows.fill({kEveryTick, &Self::LightFallback});
+        for (int mode = 0; mode < static_cast<int>(rows.size()); ++mode)
+            if (KeyboardPatterns::Draws(mode))
+                rows[static_cast<size_t>(mode)] = {kSteps, own(&Self::EffectPattern)};
+        rows[KeyboardPatterns::kStream] = {kStreamSteps, own(&Self::EffectPattern)};
+        rows[KeyboardPatterns::kGameKeys] = {kEveryThirdTick, own(&Self::EffectPattern)};
+        rows[KeyboardPatterns::kRadar] = {kEveryThirdTick, own(&Self::EffectPattern)};
         rows[kModeWave] = {kSteps, own(&Self::EffectColumnWave)};
         rows[4] = {kSteps, &Base::EffectSpectrum};
         rows[kModeBreathing] = {kSteps, own(&Self::EffectKeyboardBreathing)};

@@ -63,6 +63,19 @@ void CKestrelKeyboardDevice::ShowSettings()
     SetWinLock(system.winLockFlag != 0);
     SetWFlag(system.wFlag != 0);
     SetKey6Flag(system.sixKeyFlag != 0);
+    if (controls_.repeatInput && !controls_.repeatInput->IsFocused() &&
+        (repeatHintShown_ || controls_.repeatInput->GetText().empty()))
+        ShowRepeatInputHint();
+}
+
+// The texts the page set itself, again in the new language.
+void CKestrelKeyboardDevice::ReloadTexts()
+{
+    RefreshKeyTooltips();
+    SelectRepeatDelay(GetRepeatDelay());
+    if (repeatHintShown_)
+        ShowRepeatInputHint();
+    CKestrelUSBDevice::ReloadTexts();
 }
 
 void CKestrelKeyboardDevice::SelectPollingRate(int index)
@@ -132,14 +145,26 @@ int CKestrelKeyboardDevice::GetRepeatDelay() const
 
 void CKestrelKeyboardDevice::ClearRepeatInput()
 {
-    if (controls_.repeatInput)
-        controls_.repeatInput->SetText("");
+    if (!controls_.repeatInput)
+        return;
+    controls_.repeatInput->SetText("");
+    repeatHintShown_ = false;
 }
 
 void CKestrelKeyboardDevice::ShowRepeatInputHint()
 {
-    if (controls_.repeatInput)
-        controls_.repeatInput->SetText(ui::ResourceManager::Instance().Translate("Repeat_input_text"));
+    if (!controls_.repeatInput)
+        return;
+    controls_.repeatInput->SetText(ui::ResourceManager::Instance().Translate("Repeat_input_text"));
+    repeatHintShown_ = true;
+}
+
+void CKestrelKeyboardDevice::RepeatInputFocusChanged(bool focused)
+{
+    if (focused && repeatHintShown_)
+        ClearRepeatInput();
+    else if (!focused && controls_.repeatInput && controls_.repeatInput->GetText().empty())
+        ShowRepeatInputHint();
 }
 
 KeyboardSystemRecord CKestrelKeyboardDevice::PageSystemRecord()

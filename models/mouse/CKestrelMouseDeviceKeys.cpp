@@ -2,10 +2,8 @@
 #include "models/mouse/CKestrelMouseDevice.h"
 
 #include "base/Trace.h"
-#include "keys/KeyAssignmentTypes.h"
-#include "keys/MacroListDocument.h"
 #include "keys/ShootPatternFiles.h"
-#include "models/mouse/DownloadImage.h"
+#include "models/DeviceMacros.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,36 +12,14 @@
 namespace {
 
 constexpr size_t kMaxImageLength = 0xFFFF;
-constexpr int kDownloadFailed = -1;
-
-// The device's macro list; nothing when it cannot be read.
-std::optional<MacroListDocument> MacroList(const std::string& folder)
-{
-    return MacroListDocument::Read(folder + MacroListDocument::kFileName);
-}
-
-size_t MacroCount(const std::string& folder)
-{
-    const std::optional<MacroListDocument> list = MacroList(folder);
-    return list ? list->Count() : 0;
-}
+constexpr int kDownloadFailed = DeviceMacros::kFailed;
 
 } // namespace
 
 std::vector<int> CKestrelMouseDevice::GetMacroRecords()
 {
-    const size_t macros = MacroCount(UserFolder());
-    const std::vector<KeyAssignmentEntry>& assignments = KeyAssignments();
-    std::vector<int> used;
-    for (int button = 0; button < kPageButtons && static_cast<size_t>(button) < assignments.size(); ++button) {
-        if (pageButtonMap_[static_cast<size_t>(button)] == kNoDeviceKey)
-            continue;
-        const KeyAssignment& current = assignments[static_cast<size_t>(button)].current;
-        if (AssignmentType::IsMacro(current.type) && current.param1 < macros &&
-            std::find(used.begin(), used.end(), current.param1) == used.end())
-            used.push_back(current.param1);
-    }
-    return used;
+    return DeviceMacros::Used(KeyAssignments(), kPageButtons, DeviceMacros::Count(UserFolder()),
+                              [this](size_t button) { return pageButtonMap_[button] != kNoDeviceKey; });
 }
 
 int CKestrelMouseDevice::WriteKeyAssignments(int bank, const std::vector<KeyAssignmentEntry>& assignments)
@@ -67,25 +43,14 @@ int CKestrelMouseDevice::WriteKeyAssignments(int bank, const std::vector<KeyAssi
     const size_t valid = std::min<size_t>(static_cast<size_t>(info_.KeyCount()) * 3, kKeyTableLength);
     std::copy_n(keyTable_.begin(), valid, table.begin());
 
-    const size_t macros = MacroCount(UserFolder());
+    const size_t macros = DeviceMacros::Count(UserFolder());
     std::vector<int> used;
     for (int button = 0; button < kPageButtons && static_cast<size_t>(button) < assignments.size(); ++button) {
         const int key = pageButtonMap_[static_cast<size_t>(button)];
         if (key == kNoDeviceKey || static_cast<size_t>(key) * 3 + 3 > valid)
             continue;
-        const KeyAssignmentEntry& entry = assignments[static_cast<size_t>(button)];
-        KeyAssignment assignment = entry.current;
-        if (AssignmentType::IsMacro(assignment.type)) {
-            if (assignment.param1 < macros) {
-                // The device numbers macros by their place in its macro memory.
-                auto found = std::find(used.begin(), used.end(), assignment.param1);
-                if (found == used.end())
-                    found = used.insert(used.end(), assignment.param1);
-                assignment.param1 = static_cast<uint8_t>(found - used.begin());
-            } else {
-                assignment = entry.standard;
-            }
-        }
+        const KeyAssignment assignment =
+            DeviceMacros::ForDevice(assignments[static_cast<size_t>(button)], macros, used);
         uint8_t* slot = table.data() + 3 * key;
         slot[0] = assignment.type;
         slot[1] = assignment.param1;
@@ -121,27 +86,7 @@ int CKestrelMouseDevice::MacroImage(const std::vector<int>& usedMacros, std::vec
     if (driver.CommandChannel().ReadDeviceInfo(info.bytes.data()) != kResultOk)
         return kDownloadFailed;
     info_ = info;
-    if (usedMacros.empty()) {
-        image.clear();
-        return 0;
-    }
-    const std::optional<MacroListDocument> list = MacroList(UserFolder());
-    if (!list)
-        return kDownloadFailed;
-    std::vector<DownloadImage::Entry> entries;
-    for (int index : usedMacros) {
-        const bool listed = index >= 0 && static_cast<size_t>(index) < list->Count();
-        // An entry whose identifier names no file plays nothing.
-        const std::string path =
-            listed ? MacroListDocument::MacroPath(UserFolder(), list->Entries()[static_cast<size_t>(index)].guid) : "";
-        entries.push_back(path.empty() ? DownloadImage::Entry{} : DownloadImage::ReadEventsFile(path));
-    }
-    const size_t total = DownloadImage::Length(entries);
-    const size_t capacity = static_cast<size_t>(info_.MacroCapacity());
-    if (total > capacity)
-        return static_cast<int>((total - capacity) / 4 + 1);
-    image = DownloadImage::Build(entries);
-    return 0;
+    return DeviceMacros::Image(UserFolder(), usedMacros, static_cast<size_t>(info_.MacroCapacity()), image);
 }
 
 std::vector<uint8_t> CKestrelMouseDevice::ShootImage() const

@@ -2,6 +2,8 @@
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/PrivateBus.h"
 
+#include <QColor>
+#include <QImage>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,22 @@ protected:
     PrivateBus bus;
 };
 
+// Pixels of the keyboard's picture (the upper part of the page) that are
+// plainly red, and plainly cyan.
+std::pair<int, int> RedAndCyanInPicture(const std::string& path)
+{
+    const QImage image(QString::fromStdString(path));
+    int red = 0;
+    int cyan = 0;
+    for (int y = 0; y < image.height() / 2; ++y)
+        for (int x = image.width() * 3 / 10; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 110 && c.red() > 2 * c.green() && c.red() > 2 * c.blue();
+            cyan += c.blue() > 110 && c.green() > 80 && c.blue() > 2 * c.red();
+        }
+    return {red, cyan};
+}
+
 // The custom colour mode: a click and a drag over the picture colour the
 // keys in the group's bank (the script checks the bytes) and in the
 // profile's group; the report rate reaches the settings record.
@@ -55,6 +73,20 @@ TEST_F(KeyboardScriptRun, CustomColoursAndReportRateReachTheKeyboardAndItsProfil
     }
     EXPECT_EQ(group[85]["Red"].asInt(), 0) << "Z lies outside the drag";
     EXPECT_EQ(KeyboardProfile()["Device"][0]["SystemStages"]["PollingRate"].asInt(), 2);
+}
+
+// A pattern the keyboard draws itself, on the picture: the game keys light
+// four red keys for a shooter and eight for racing, where fewer keys glow
+// cyan beside them.
+TEST_F(KeyboardScriptRun, TheGameKeysPatternLightsTheChosenSetOnThePicture)
+{
+    ASSERT_EQ(RunDemo("keyboard-pattern.script"), 0) << ReadText(temp / "stderr.txt");
+    const auto [shooterRed, shooterCyan] = RedAndCyanInPicture(temp / "keyboard-gamekeys-shooter.png");
+    const auto [racingRed, racingCyan] = RedAndCyanInPicture(temp / "keyboard-gamekeys-racing.png");
+    EXPECT_GT(shooterRed, 100);
+    EXPECT_GT(racingRed, shooterRed * 3 / 2);
+    EXPECT_GT(shooterCyan, racingCyan * 3 / 2);
+    EXPECT_GT(racingCyan, 100);
 }
 
 } // namespace

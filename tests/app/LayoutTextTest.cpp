@@ -8,6 +8,7 @@
 #include "app/LanguageConfig.h"
 #include "app/ProgramTexts.h"
 #include "app/widgets/CCircleProgressUI.h"
+#include "app/widgets/CDeviceKeyButtonUI.h"
 #include "base/AppFolders.h"
 #include "tests/support/CaseName.h"
 #include "ui/Container.h"
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -114,6 +116,77 @@ TEST(CircleProgressPixels, AQuarterRingFromTheBottomClockwise)
                         pixel == qRgb(0xFF, 0xFF, 0xFF))
                 << x << "," << y;
         }
+}
+
+// The keyboard's shipped picture drawn offscreen: a lit key glows in its
+// colour at its intensity, over its own cap only, and again in the same
+// colour when drawn a second time (from the kept tinted glow).
+TEST(KeyboardPicturePixels, ALitKeyGlowsInItsColourOverItsCapOnly)
+{
+    StartQt();
+    ui::ResourceManager& resources = ui::ResourceManager::Instance();
+    resources.Reset();
+    resources.SetSkinFolder(std::string(VELTRANE_SOURCE_DIR) + "/skin/");
+    resources.LoadResourceIndex("res.xml");
+    RegisterControlClasses();
+    ui::PaintManager manager;
+    ui::LayoutBuilder builder;
+    ui::Control* root = builder.Build("XML\\DeviceXml\\KeyboardPicture.xml", &manager);
+    ASSERT_NE(root, nullptr);
+    manager.AttachRoot(root);
+    const ui::Size size{root->GetFixedWidth(), root->GetFixedHeight()};
+    manager.SetClientSize(size);
+    manager.UpdateLayout();
+    const auto render = [&] {
+        QImage image(size.cx, size.cy, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        ui::QtCanvas canvas(painter);
+        manager.Paint(canvas, {0, 0, size.cx, size.cy});
+        return image;
+    };
+    // Summed colour over a key's place.
+    const auto sums = [](const QImage& image, const ui::Rect& box) {
+        std::array<int64_t, 3> sum{};
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                sum[0] += qRed(pixel);
+                sum[1] += qGreen(pixel);
+                sum[2] += qBlue(pixel);
+            }
+        return sum;
+    };
+    auto* lit = dynamic_cast<CDeviceKeyButtonUI*>(manager.FindControl("light_64"));
+    auto* dim = dynamic_cast<CDeviceKeyButtonUI*>(manager.FindControl("light_65"));
+    ASSERT_TRUE(lit && dim);
+    const ui::Rect litBox = lit->GetPos();
+    const ui::Rect dimBox = dim->GetPos();
+    const ui::Rect awayBox = manager.FindControl("light_0")->GetPos();
+    const QImage dark = render();
+
+    lit->ShowLight(0xFF0000, 255, true);
+    dim->ShowLight(0xFF0000, 0, true);
+    manager.Invalidate({0, 0, size.cx, size.cy});
+    const QImage first = render();
+    const QImage second = render();
+    const auto darkSums = sums(dark, litBox);
+    const auto litSums = sums(first, litBox);
+    EXPECT_GT(litSums[0], darkSums[0] + 20 * 255) << "red glows round the key";
+    EXPECT_LE(litSums[1], darkSums[1]);
+    EXPECT_LE(litSums[2], darkSums[2]);
+    EXPECT_EQ(sums(first, dimBox), sums(dark, dimBox)) << "intensity 0 shows nothing";
+    EXPECT_EQ(sums(first, awayBox), sums(dark, awayBox));
+    EXPECT_EQ(first, second);
+
+    // Half the intensity, half the glow.
+    lit->ShowLight(0xFF0000, 128, true);
+    const auto halfSums = sums(render(), litBox);
+    EXPECT_GT(halfSums[0], darkSums[0]);
+    EXPECT_LT(halfSums[0] - darkSums[0], (litSums[0] - darkSums[0]) * 3 / 4);
+    manager.AttachRoot(nullptr);
+    resources.Reset();
+    ui::ControlFactory::Instance().Clear();
 }
 
 struct LanguageCase {

@@ -8,6 +8,7 @@
 #include "base/AppFolders.h"
 #include "base/Trace.h"
 #include "models/CKestrelUSBDevice.h"
+#include "models/keyboard/CKestrelKeyboardDevice.h"
 #include "models/mouse/CKestrelMouseDevice.h"
 #include "models/mousepad/CKestrelMousePadDevice.h"
 #include "device/hid/HidBackendRegistry.h"
@@ -69,8 +70,8 @@ struct DeviceCounters {
     std::pair<int, int> recordScreen;
 };
 
-// A device page of the class the main window makes (the mouse's, or the
-// device base for the keyboard until its class comes) that counts the
+// A device page of the class the main window makes (the mouse's, the
+// keyboard's, the mouse pad's) that counts the
 // operations the main window runs on it, runs the class's own, and offers a
 // list of ten light modes, as read from its preset document.
 
@@ -157,6 +158,8 @@ protected:
             return MakeDevice<CountingDevice>();
         if (tag == "KestrelMousePadDevice")
             return MakeDevice<CountingDeviceOf<CKestrelMousePadDevice>>();
+        if (tag == "KestrelKeyboardDevice")
+            return MakeDevice<CountingDeviceOf<CKestrelKeyboardDevice>>();
         return MakeDevice<CountingDeviceOf<CKestrelUSBDevice>>();
     }
     ui::Control* CreateControl(std::string_view tag) override

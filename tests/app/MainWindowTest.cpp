@@ -37,7 +37,7 @@ protected:
             window->GetPaintManager().FindSubControlByName(window->SelectorEntries().at(entry), "device_select"));
         Loop().RunPending();
     }
-    auto* Keyboard() { return static_cast<apptest::CountingDeviceOf<CKestrelUSBDevice>*>(window->Keyboards().at(0)); }
+    auto* Keyboard() { return static_cast<apptest::CountingDeviceOf<CKestrelKeyboardDevice>*>(window->Keyboards().at(0)); }
 };
 
 TEST_F(MainWindowFixture, FirstPaintHidesTheWindowUntilTheActivationMessage)

@@ -12,7 +12,7 @@
 namespace lighttest {
 
 using apptest::CountingDevice;
-using KeyboardDevice = apptest::CountingDeviceOf<CKestrelUSBDevice>;
+using KeyboardDevice = apptest::CountingDeviceOf<CKestrelKeyboardDevice>;
 
 // The main window over the shipped skin, its device pages each holding a
 // lighting page; the user's files in a temporary folder. Controls are found

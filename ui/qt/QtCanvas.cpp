@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <unordered_map>
 
 namespace ui {
 
@@ -14,6 +15,34 @@ namespace {
 QRect ToQ(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 QColor Colour(uint32_t argb) { return QColor::fromRgba(argb); }
+
+// A picture as Prepare made it: the loaded image, its transparent colour and
+// its tint.
+struct PreparedKey {
+    qint64 image;
+    uint32_t mask;
+    bool masked;
+    uint32_t colour;
+    int strength;
+    bool tinted;
+    bool operator==(const PreparedKey&) const = default;
+};
+
+struct PreparedKeyHash {
+    size_t operator()(const PreparedKey& key) const
+    {
+        size_t hash = std::hash<qint64>()(key.image);
+        for (uint64_t part : {uint64_t{key.mask} << 1 | key.masked, uint64_t{key.colour} << 1 | key.tinted,
+                              static_cast<uint64_t>(key.strength)})
+            hash = hash * 1000003u ^ std::hash<uint64_t>()(part);
+        return hash;
+    }
+};
+
+// Tinting walks every pixel, and the key lights of a device picture repaint
+// the same glows in the same colours many times a second: the results are
+// kept, up to a bound (a moving effect's colours start the set afresh).
+constexpr size_t kPreparedLimit = 1024;
 
 } // namespace
 
@@ -110,6 +139,23 @@ QImage QtCanvas::Prepare(const QImage& source, const ImageDescription& descripti
 {
     if (!description.mask && !tint)
         return source;
+    // Painting runs on the UI thread only.
+    thread_local std::unordered_map<PreparedKey, QImage, PreparedKeyHash> prepared;
+    const PreparedKey key{source.cacheKey(),
+                          description.mask.value_or(0),
+                          description.mask.has_value(),
+                          tint ? tint->colour : 0,
+                          tint ? std::clamp(tint->strength, 0, 255) : 0,
+                          tint != nullptr};
+    if (const auto found = prepared.find(key); found != prepared.end())
+        return found->second;
+    if (prepared.size() >= kPreparedLimit)
+        prepared.clear();
+    return prepared.emplace(key, MakePrepared(source, description, tint)).first->second;
+}
+
+QImage QtCanvas::MakePrepared(const QImage& source, const ImageDescription& description, const ImageTint* tint)
+{
     QImage image = source.convertToFormat(QImage::Format_ARGB32);
     const QRgb mask = description.mask ? (*description.mask & 0x00FFFFFFu) : 0;
     for (int y = 0; y < image.height(); ++y) {

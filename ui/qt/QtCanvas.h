@@ -35,9 +35,12 @@ public:
 
     // The picture as drawn: mask colour made transparent, then tinted (RGB
     // multiplied by the tint colour, alpha scaled by the strength).
+    // The results are kept (see the source), so a repaint in the same
+    // colours does not walk the pixels again.
     static QImage Prepare(const QImage& source, const ImageDescription& description, const ImageTint* tint);
 
 private:
+    static QImage MakePrepared(const QImage& source, const ImageDescription& description, const ImageTint* tint);
     void DrawPart(const QImage& image, const QRect& target, const QRect& source, bool tileX, bool tileY);
     QPainter& painter_;
     std::vector<Rect> clips_;
