@@ -297,8 +297,9 @@ void CKestrelUSBDevice::ShowLightPage()
         return;
     lightPage_->ShowLightInfo(LightState());
     // Only the keyboard's music mode shows this section.
-    audioLightRecord_ = profile_->GetAudioLightInfo();
-    lightPage_->ShowAudioLightInfo(audioLightRecord_);
+    const AudioLightInfoRecord record = profile_->GetAudioLightInfo();
+    KeepAudioLightRecord(record);
+    lightPage_->ShowAudioLightInfo(record);
 }
 
 void CKestrelUSBDevice::BindProfileList()
@@ -479,7 +480,14 @@ void CKestrelUSBDevice::SetAudioLightRecord(uint32_t first, uint32_t second, uin
                               static_cast<uint8_t>(second),      static_cast<uint8_t>(second >> 8),
                               static_cast<uint8_t>(second >> 16), static_cast<uint8_t>(second >> 24),
                               static_cast<uint8_t>(third)};
-    audioLightRecord_ = {bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8]};
+    KeepAudioLightRecord({bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8]});
+}
+
+void CKestrelUSBDevice::KeepAudioLightRecord(const AudioLightInfoRecord& record)
+{
+    // The light thread's music effects read it.
+    std::lock_guard guard(driver_.LightLock());
+    audioLightRecord_ = record;
 }
 
 AudioLightInfoRecord CKestrelUSBDevice::GetAudioLightRecord()
@@ -489,7 +497,7 @@ AudioLightInfoRecord CKestrelUSBDevice::GetAudioLightRecord()
 
 void CKestrelUSBDevice::StoreAudioLightRecord(const AudioLightInfoRecord& record)
 {
-    audioLightRecord_ = record;
+    KeepAudioLightRecord(record);
     profile_->SetAudioLightInfo(record);
     if (lightPage_)
         lightPage_->ShowAudioLightInfo(record);

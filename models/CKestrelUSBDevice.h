@@ -334,6 +334,8 @@ protected:
     virtual std::span<const LightModeRow> LightModes() const;
     // The tick's step of the light modes, under the light lock.
     int StepLightModes(int elapsedTicks);
+    // The music-lighting record, with the light lock held.
+    const AudioLightInfoRecord& AudioLightRecordLocked() const { return audioLightRecord_; }
     // A mode outside the table: the base plays the LED effect list.
     virtual void LightFallback();
     // The light thread is about to step a mode other than the one it
@@ -376,6 +378,8 @@ private:
     static constexpr uint32_t kLightTickMs = 5;
     static constexpr uint32_t kReceiverPreviewMs = 500;
 
+    // The record, written under the light lock.
+    void KeepAudioLightRecord(const AudioLightInfoRecord& record);
     EntryTimerPlan OnConnectTimer();
     EntryTimerPlan OnLightTimer();
     EntryTimerPlan OnPowerTimer();

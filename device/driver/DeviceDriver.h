@@ -152,6 +152,13 @@ public:
     // Wakes a light thread that sleeps on a steady frame; whatever changes
     // the light state or the frame calls it.
     void WakeLightThread() { lightWake_->Set(); }
+    // Wakes it to step at once rather than at its next tick (fresh music
+    // levels: the frame follows the sound without a tick's delay).
+    void WakeLightThreadNow()
+    {
+        lightThread_.StepAtNextWake();
+        lightWake_->Set();
+    }
     // Stops the light thread and both notification threads.
     void StopThreads();
 

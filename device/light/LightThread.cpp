@@ -9,7 +9,7 @@ bool LightThread::Start(std::shared_ptr<DeviceProtocol> commandChannel, TickHand
 {
     return thread_.Start(
         [channel = std::move(commandChannel), tick = std::move(tick), wake = std::move(wake),
-         exitLine = std::move(exitLine), tickLength](const StopEvent& stop, ThreadGate& gate) {
+         exitLine = std::move(exitLine), tickLength, stepNow = stepNow_](const StopEvent& stop, ThreadGate& gate) {
             using Clock = std::chrono::steady_clock;
             // The tick the last call ran at, and the ticks until the next.
             Clock::time_point last = Clock::now();
@@ -34,7 +34,13 @@ bool LightThread::Start(std::shared_ptr<DeviceProtocol> commandChannel, TickHand
                     if (woke == StopEvent::Wake::Stopped)
                         break;
                     elapsed = waitTicks;
-                    if (woke == StopEvent::Wake::Ready) {
+                    if (woke == StopEvent::Wake::Ready && stepNow->exchange(false)) {
+                        // Fresh input: stepped now, and the ticks count from
+                        // here (the line below brings `last` to now).
+                        const Clock::time_point now = Clock::now();
+                        elapsed = std::clamp(static_cast<int>((now - last) / tickLength), 1, waitTicks);
+                        last = now - elapsed * tickLength;
+                    } else if (woke == StopEvent::Wake::Ready) {
                         // A change: taken at the next tick after it came.
                         const auto since = Clock::now() - last;
                         elapsed = std::clamp(static_cast<int>(since / tickLength) + 1, 1, waitTicks);
@@ -50,6 +56,7 @@ bool LightThread::Start(std::shared_ptr<DeviceProtocol> commandChannel, TickHand
                 // Cleared before the step, so a change made while it runs
                 // still wakes the wait after it.
                 wake->Reset();
+                stepNow->store(false);
                 const ThreadGate::Pass pass = gate.Enter();
                 if (!pass)
                     return;

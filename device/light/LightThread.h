@@ -3,6 +3,7 @@
 #include "base/WorkerThread.h"
 #include "device/protocol/DeviceProtocol.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -41,8 +42,13 @@ public:
     bool Start(std::shared_ptr<DeviceProtocol> commandChannel, TickHandler tick, std::shared_ptr<StopEvent> wake,
                std::string exitLine, std::chrono::nanoseconds tickLength = kTick);
     WorkerThread::StopResult Stop() { return thread_.Stop(kStopTimeoutMs); }
+    // The next wake-up steps at once instead of at the next tick: fresh
+    // input the frame should show without waiting (music levels). The
+    // caller then sets the wake event; the ticks start again from that step.
+    void StepAtNextWake() { stepNow_->store(true); }
     bool IsRunning() const { return thread_.IsRunning(); }
 
 private:
     WorkerThread thread_;
+    std::shared_ptr<std::atomic<bool>> stepNow_ = std::make_shared<std::atomic<bool>>(false);
 };

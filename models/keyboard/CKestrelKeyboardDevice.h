@@ -2,6 +2,7 @@
 
 #include "models/CKestrelUSBDevice.h"
 #include "models/keyboard/KeyboardKeyMaps.h"
+#include "models/keyboard/KeyboardMusicEffects.h"
 #include "models/keyboard/KeyboardPageControls.h"
 #include "models/keyboard/KeyboardPatterns.h"
 #include "models/keyboard/KeyboardSettingsRecord.h"
@@ -9,6 +10,7 @@
 #include "profiles/ProfileRecords.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -135,6 +137,24 @@ public:
     void SetCustomOffColour(bool on) { customOffColour_ = on; }
     bool CustomOffColour() const { return customOffColour_; }
 
+    // Music lighting. The main window hands over band levels (light mode 29)
+    // and another program's colour values (mode 30); the first `count`
+    // values are kept (at most 25, or 6), the rest are 0. In mode 29 a fresh
+    // level set wakes the light thread, which runs the music effect at once;
+    // the effect's own every-second-tick run comes only when no set came for
+    // two ticks. The key effect reset also starts the music state afresh.
+    void SetMusicLevels(const int* levels, int count) override;
+    void SetExternalValues(const int* values, int count) override;
+    void ResetKeyEffects() override;
+    // On the light thread: mode 29's effect (the profile's music mode) and
+    // mode 30's colour.
+    void RunMusicEffect();
+    void RunExternalColour();
+    // A ripple from `led` when `flag` is 1 (music mode 2).
+    void StartRipple(int led, int flag);
+    // A copy of the music state, taken under the light lock.
+    KeyboardMusicEffects MusicState() const;
+
     // Caches.
     const MouseDeviceInfo& DeviceInfo() const { return info_; }
     const KeyboardKeyMaps& KeyMaps() const { return maps_; }
@@ -147,6 +167,9 @@ public:
 
 protected:
     std::span<const LightModeRow> LightModes() const override;
+    // Whichever way the light mode changed, its first step starts the music
+    // state afresh (a key pressed just before keeps its light).
+    void LightModeChangedLocked(uint8_t mode) override;
 
 private:
     int KeyCount() const;
@@ -171,7 +194,6 @@ private:
     void EffectReactive();
     void EffectKeyGlow();
     void DrawPressedKeys(uint8_t backgroundShift);
-    void EffectHostStream();
     // The patterns of the modes KeyboardPatterns draws.
     void EffectPattern();
 
@@ -192,4 +214,7 @@ private:
     std::vector<CustomLightColor> customColours_;
     // Under the driver's light lock: the animated patterns' own state.
     KeyboardPatterns patterns_;
+    // Under the driver's light lock: the music modes' levels, colour values
+    // and effect state. Ripple keys take random colours, differently each run.
+    KeyboardMusicEffects music_{static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
 };

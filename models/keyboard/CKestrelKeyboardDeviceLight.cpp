@@ -65,8 +65,9 @@ std::span<const CKestrelUSBDevice::LightModeRow> CKestrelKeyboardDevice::LightMo
         rows[26] = {kSteps, &Base::EffectBreathingBasic};
         rows[27] = {kSteps, &Base::EffectBlinkBasic};
         rows[28] = {kSteps, &Base::EffectOff, true};
-        rows[KeyboardSettingsRecord::kMusicMode] = {kEverySecondTick, own(&Self::EffectHostStream)};
-        rows[KeyboardSettingsRecord::kLinkedMusicMode] = {kSteps, own(&Self::EffectHostStream)};
+        rows[KeyboardSettingsRecord::kMusicMode] = {kEverySecondTick, own(&Self::RunMusicEffect)};
+        // The colour changes only with the state or the values, which wake the thread.
+        rows[KeyboardSettingsRecord::kLinkedMusicMode] = {kSteps, own(&Self::RunExternalColour), true};
         return rows;
     }();
     return kModes;
@@ -173,12 +174,6 @@ void CKestrelKeyboardDevice::DrawPressedKeys(uint8_t backgroundShift)
         frame[led] = {colour.red, colour.green, colour.blue, std::max(pressed, background)};
         keys.Decay(static_cast<int>(led), state.mode);
     }
-}
-
-void CKestrelKeyboardDevice::EffectHostStream()
-{
-    // The music modes' frames are drawn by the music effects into the frame;
-    // the step only marks the frame as the state's, so it is streamed.
 }
 
 void CKestrelKeyboardDevice::SendLightFrame()

@@ -2,11 +2,13 @@
 #include "app/script/ScriptActions.h"
 #include "base/AppFolders.h"
 #include "base/JsonFile.h"
+#include "device/light/LightEffects.h"
 #include "lighting/capture/CAudioRecorImpl.h"
 #include "lighting/music/MusicWnd.h"
 #include "models/keyboard/CKestrelKeyboardDevice.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/RecordingAnswerer.h"
+#include "sim/SimDeviceMemory.h"
 #include "tests/support/PrivatePulse.h"
 #include "ui/HeadlessWindowHost.h"
 #include "ui/Messages.h"
@@ -21,7 +23,7 @@ namespace {
 using apptest::CountingDeviceOf;
 
 // The keyboard of the window under test, writing down what music lighting
-// hands it.
+// hands it before its own class takes it.
 class RecordingKeyboard : public CountingDeviceOf<CKestrelKeyboardDevice> {
 public:
     // The keyboard's whole mode list: music is mode 29.
@@ -29,8 +31,16 @@ public:
     {
         defaultLightNames_.assign(31, "mode");
     }
-    void SetMusicLevels(const int* levels, int count) override { handOvers.emplace_back(levels, levels + count); }
-    void SetExternalValues(const int* values, int count) override { external.emplace_back(values, values + count); }
+    void SetMusicLevels(const int* levels, int count) override
+    {
+        handOvers.emplace_back(levels, levels + count);
+        CKestrelKeyboardDevice::SetMusicLevels(levels, count);
+    }
+    void SetExternalValues(const int* values, int count) override
+    {
+        external.emplace_back(values, values + count);
+        CKestrelKeyboardDevice::SetExternalValues(values, count);
+    }
 
     std::vector<std::vector<int>> handOvers;
     std::vector<std::vector<int>> external;
@@ -88,6 +98,12 @@ protected:
         ui::SendMessage(window->GetHandle(), ui::Msg::CopyData, 0, reinterpret_cast<ui::LParam>(&record));
     }
     bool Capturing() { return audio.manager().IsActive(); }
+    // The colour the simulated keyboard was last streamed for page key `led`.
+    std::vector<uint8_t> StreamedColour(int led)
+    {
+        const auto place = static_cast<size_t>(3 * Keyboard()->KeyMaps().LedPosition(led));
+        return devices.Firmware("keyboard")->Memory().Get(SimRegion::LightFrame, place, 3);
+    }
     // A control of the keyboard's lighting page, the keyboard shown.
     ui::Control& OnKeyboardPage(const std::string& name)
     {
@@ -195,6 +211,40 @@ TEST_F(MusicLighting, OnTheSoundServerOnlyTheMusicModeMakesAStreamAndAGatedToneL
     SetKeyboardMode(3);
     EXPECT_FALSE(Capturing());
     EXPECT_TRUE(Loop().WaitUntil([&] { return !stream.Exists(); }));
+}
+
+// Rings around the U key: any sound lights the innermost ring, silence
+// lets it fade out.
+TEST_F(MusicLighting, AToneSwitchedOnAndOffLightsTheKeyboardAndLetsItFade)
+{
+    PrivatePulse pulse;
+    audio.manager().ChooseSource(AudioSourceChoice::Pulse, false);
+    pulse.PlayTone("speakers", 1000, 120, 1000);
+    OpenWithKeyboard();
+    AudioLightInfoRecord rings = Keyboard()->GetAudioLightRecord();
+    rings.audioMode = 3;
+    Keyboard()->StoreAudioLightRecord(rings);
+    SetKeyboardMode(29);
+    const auto lit = [&] {
+        const std::vector<uint8_t> colour = StreamedColour(49);
+        return std::any_of(colour.begin(), colour.end(), [](uint8_t byte) { return byte != 0; });
+    };
+    for (int change = 0; change < 2; ++change) {
+        ASSERT_TRUE(Loop().WaitUntil(lit, 60000)) << "change " << change;
+        ASSERT_TRUE(Loop().WaitUntil([&] { return !lit(); }, 60000)) << "change " << change;
+    }
+}
+
+TEST_F(MusicLighting, AnotherProgramsColourShowsOnTheKeyboardInModeThirty)
+{
+    OpenWithKeyboard();
+    SetKeyboardMode(30);
+    SendBlock(2, {255, 0, 128});
+    const int level = LightEffects::Level(Keyboard()->LightState().brightness);
+    const std::vector<uint8_t> expected{static_cast<uint8_t>(255 * level / 256), 0,
+                                        static_cast<uint8_t>(128 * level / 256)};
+    for (int led : {0, 49, 105})
+        EXPECT_TRUE(Loop().WaitUntil([&] { return StreamedColour(led) == expected; }, 60000)) << led;
 }
 
 TEST_F(MusicLighting, ShutdownStopsTheCaptureBeforeTheWindowGoes)

@@ -62,4 +62,23 @@ TEST(LightThread, SleepsTheTicksItIsToldAndIsWokenByAChange)
     thread.Stop();
 }
 
+TEST(LightThread, AStepAtOnceDoesNotWaitForTheNextTick)
+{
+    auto channel = std::make_shared<DeviceProtocol>();
+    channel->SetOpened(true);
+    auto wake = std::make_shared<StopEvent>();
+    TickLog log;
+    // Ticks of an hour: a plain wake-up would wait that long for its tick.
+    constexpr std::chrono::hours kHour{1};
+    LightThread thread;
+    ASSERT_TRUE(thread.Start(channel, [&](int elapsed) { return log.Record(elapsed, 2); }, wake, "done", kHour));
+    for (size_t call = 1; call <= 2; ++call) {
+        thread.StepAtNextWake();
+        wake->Set();
+        ASSERT_TRUE(log.WaitForCalls(call));
+        EXPECT_EQ(log.Elapsed().back(), 1);
+    }
+    thread.Stop();
+}
+
 } // namespace

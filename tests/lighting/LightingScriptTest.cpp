@@ -1,6 +1,7 @@
 #include "base/JsonFile.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/PrivatePulse.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +83,28 @@ TEST_F(LightingScriptRun, MusicModeRecordsTheDemoMusicOnlyWhileItIsChosen)
         ASSERT_NE(idle, std::string::npos);
         EXPECT_LT(idle, trace.find("main window: shutting down"));
     }
+}
+
+// The first level of a "music levels L0,...,L24" line.
+int FirstLevel(const std::string& line)
+{
+    return std::stoi(line.substr(std::string("music levels ").size()));
+}
+
+TEST_F(LightingScriptRun, MusicModeHandsTheKeyboardLevelsThatRiseWithAToneOnTheSoundServer)
+{
+    PrivatePulse pulse;
+    // 1 kHz, switched on and off every 100 ms: band 0 rises at each change.
+    pulse.PlayTone("speakers", 1000, 120, 100);
+    ASSERT_EQ(RunScript(Script("music-demo.script"), {"--audio-source", "pulse"}), 0) << Errors();
+    const std::string trace = ReadText(temp / "trace.txt");
+    EXPECT_NE(trace.find("audio capture: recording speakers.monitor s16le 2ch 48000Hz"), std::string::npos) << trace;
+    const std::vector<std::string> levels = TraceLines(trace, "music levels ");
+    ASSERT_GE(levels.size(), 10u) << trace;
+    int rises = 0;
+    for (size_t i = 1; i < levels.size(); ++i)
+        rises += FirstLevel(levels[i]) > FirstLevel(levels[i - 1]) ? 1 : 0;
+    EXPECT_GE(rises, 3) << trace;
 }
 
 } // namespace
