@@ -9,7 +9,7 @@ std::string_view CMagicControlUI::GetClass() const
 
 bool CMagicControlUI::IsClass(std::string_view name) const
 {
-    return ui::MatchesClass(name, "MagicControlUI") || ui::HorizontalLayout::IsClass(name);
+    return ui::MatchesClass(name, "MagicControl") || ui::HorizontalLayout::IsClass(name);
 }
 
 void CMagicControlUI::FindControls() const

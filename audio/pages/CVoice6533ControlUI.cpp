@@ -38,7 +38,7 @@ std::string_view CVoice6533ControlUI::GetClass() const
 
 bool CVoice6533ControlUI::IsClass(std::string_view name) const
 {
-    return ui::MatchesClass(name, "Voice6533ControlUI") || ui::HorizontalLayout::IsClass(name);
+    return ui::MatchesClass(name, "Voice6533Control") || ui::HorizontalLayout::IsClass(name);
 }
 
 const CVoice6533ControlUI::Controls& CVoice6533ControlUI::Find() const
