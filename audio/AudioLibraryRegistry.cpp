@@ -1,5 +1,7 @@
 #include "audio/AudioLibraryRegistry.h"
 
+#include "audio/alsa/AlsaMixerControls.h"
+
 #include <map>
 #include <mutex>
 
@@ -53,5 +55,6 @@ std::shared_ptr<AudioConfigLibrary> AudioLibraryRegistry::LibraryFor(const std::
                 return library;
         platform = registry.platform;
     }
-    return platform ? platform(hidPath) : nullptr;
+    // The machine's: the mixer of the headset's own sound card.
+    return platform ? platform(hidPath) : CreateAlsaAudioLibrary("/sys", hidPath);
 }

@@ -15,13 +15,14 @@ class AudioLibraryRegistry {
 public:
     using Factory = std::function<std::shared_ptr<AudioConfigLibrary>(const std::string& hidPath)>;
 
-    // The machine's factory (the program sets it at start; tests point it at
-    // fixtures); without one only registered prefixes have a library.
+    // Replaces the machine's factory (tests point it at fixtures); an empty
+    // one restores the default, the sound card mixer found under /sys.
     static void SetPlatformFactory(Factory factory);
     static void RegisterLibrary(const std::string& prefix, std::shared_ptr<AudioConfigLibrary> library);
     // Removes the prefix only while `library` is still the one registered there.
     static void UnregisterLibrary(const std::string& prefix, const AudioConfigLibrary* library);
 
-    // Null when the path has no library (no sound card found).
+    // The library of the path (one without endpoints when the headset has no
+    // sound card); null only when a replaced factory answers null.
     static std::shared_ptr<AudioConfigLibrary> LibraryFor(const std::string& hidPath);
 };
