@@ -51,6 +51,7 @@ void CMainWnd::CopyLightingToAll()
             const std::optional<uint8_t> mode = SyncLightingModes::ModeOf(device->Kind(), *effect);
             if (!mode) {
                 Trace("main window: kind %d has no mode for effect %u", device->Kind(), *effect);
+                sync_->Wake();
                 UpdateSyncMarks();
                 return;
             }
@@ -66,6 +67,7 @@ void CMainWnd::CopyLightingToAll()
             device->ApplyLightSettings();
             device->WriteProfileRecord(0, 0, 1, screenWidth_, screenHeight_);
         }
+    sync_->Wake();
     UpdateSyncMarks();
 }
 

@@ -47,6 +47,18 @@ bool SyncLighting::AnySynchronised() const
                        [](const CKestrelUSBDevice* device) { return Synchronised(*device); });
 }
 
+bool SyncLighting::AnyFlagged() const
+{
+    std::lock_guard guard(devicesLock_);
+    return std::any_of(devices_.begin(), devices_.end(),
+                       [](const CKestrelUSBDevice* device) { return device->SyncLighting() != 0; });
+}
+
+void SyncLighting::Wake()
+{
+    wake_.Set();
+}
+
 int SyncLighting::RunPass(int elapsedTicks)
 {
     if (!AnySynchronised()) {
@@ -81,11 +93,18 @@ WorkerThread::Body SyncLighting::ThreadBody()
         Clock::time_point last = Clock::now();
         int waitTicks = 0;
         for (;;) {
-            const Clock::duration wait =
-                waitTicks == 0 ? Clock::duration(kIdleWait)
-                               : std::max(last + waitTicks * kTick - Clock::now(), Clock::duration::zero());
-            if (stop.WaitFor(wait))
+            if (waitTicks == 0) {
+                // Idle. A wake-up costs this thread more CPU than its look, so
+                // with no flag set it sleeps until the UI thread sets one.
+                const bool poll = wake_.Fd() < 0 || AnyFlagged();
+                const StopEvent::Wake woken =
+                    stop.WaitWith(wake_.Fd(), poll ? Clock::duration(kIdleWait) : Clock::duration(-1));
+                if (woken == StopEvent::Wake::Stopped)
+                    break;
+                wake_.Reset();
+            } else if (stop.WaitFor(std::max(last + waitTicks * kTick - Clock::now(), Clock::duration::zero()))) {
                 break;
+            }
             // The ticks that passed, at least one; a late wake-up does not
             // make up the missed ones in a burst.
             const Clock::time_point now = Clock::now();

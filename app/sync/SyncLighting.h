@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/sync/SyncLightingEffect.h"
+#include "base/StopEvent.h"
 #include "base/WorkerThread.h"
 #include "device/light/LightThread.h"
 
@@ -23,7 +24,9 @@ class CKestrelUSBDevice;
 // The thread's passes run on its own thread; the devices guard their frames.
 class SyncLighting {
 public:
-    // The thread looks this often for a synchronised device while none is.
+    // While a device carries the synchronised flag but none of those has an
+    // open channel (gone to sleep or away), the thread looks this often for
+    // one to come back. With no flag set at all it sleeps until `Wake`.
     static constexpr std::chrono::milliseconds kIdleWait{1000};
     // It counts one tick per light tick (the 1/64 s the effect speeds were
     // tuned to) and steps the effect every threshold of them.
@@ -37,6 +40,10 @@ public:
     // The devices in the order their colours are stored: mice, mouse pads,
     // headsets, keyboards. An empty list leaves every device alone.
     void PublishDevices(std::vector<CKestrelUSBDevice*> devices);
+
+    // Called by the UI thread after it has set devices' synchronised flags:
+    // an idle thread looks again at once.
+    void Wake();
 
     // Reads the milliseconds of the blink (the steady clock unless a test sets one).
     void SetClock(std::function<uint32_t()> clock) { clock_ = std::move(clock); }
@@ -57,12 +64,15 @@ public:
 
 private:
     bool AnySynchronised() const;
+    bool AnyFlagged() const;
 
     mutable std::mutex parametersLock_;
     SyncLightingParameters parameters_;
     mutable std::mutex devicesLock_;
     std::vector<CKestrelUSBDevice*> devices_;
     std::function<uint32_t()> clock_;
+    // Set by `Wake`; the idle thread waits on its descriptor beside the stop event.
+    StopEvent wake_;
 
     // The thread's own.
     SyncLightingEffect effect_;
