@@ -94,16 +94,6 @@ int TakeNumber(ui::Edit* edit, int maximum)
     return value;
 }
 
-// Nothing else disables the recorder's and the editing rows' own controls,
-// so enabling them all again restores them.
-void SetEnabledWithChildren(ui::Control& control, bool enabled)
-{
-    control.SetEnabled(enabled);
-    if (auto* container = dynamic_cast<ui::Container*>(&control))
-        for (int i = 0; i < container->GetCount(); ++i)
-            SetEnabledWithChildren(*container->GetItemAt(i), enabled);
-}
-
 } // namespace
 
 // The recorder.
@@ -145,12 +135,11 @@ void CMacroControlUI::SetRecordingLook(bool recording)
         }
     }
     // Edits would move the rows the recording goes into, and a click on them
-    // would be recorded. A disabled container still lets its controls be
-    // clicked: each of them is disabled.
+    // would be recorded.
     for (std::string_view name : {"macro_tab_macroaction_edit", "macro_tab_macrodelay_edit", "mouse_move_layout",
                                   "macro_btn_cancel", "macro_btn_save"})
         if (ui::Control* control = FindNamed<ui::Control>(this, name))
-            SetEnabledWithChildren(*control, !recording);
+            control->SetEnabled(!recording);
     if (ui::Control* start = FindNamed<ui::Control>(this, "macro_btn_starredio"))
         start->SetVisible(!recording);
     if (ui::Control* stop = FindNamed<ui::Control>(this, "macro_btn_stopredio"))

@@ -100,6 +100,14 @@ void Control::SetInternVisible(bool visible)
         manager_->ControlHidden(this);
 }
 
+bool Control::IsEnabled() const
+{
+    for (const Control* control = this; control; control = control->parent_)
+        if (!control->enabled_)
+            return false;
+    return true;
+}
+
 void Control::SetEnabled(bool enabled)
 {
     if (enabled_ == enabled)

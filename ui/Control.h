@@ -80,7 +80,9 @@ public:
     bool IsOwnVisible() const { return visible_; }
     virtual void SetVisible(bool visible);
     virtual void SetInternVisible(bool visible);
-    bool IsEnabled() const { return enabled_; }
+    // A control takes input and looks enabled only while it and every parent
+    // are enabled; enabling a container again gives its controls back their own state.
+    bool IsEnabled() const;
     virtual void SetEnabled(bool enabled);
     bool IsMouseEnabled() const { return mouseEnabled_; }
     virtual void SetMouseEnabled(bool enabled) { mouseEnabled_ = enabled; }

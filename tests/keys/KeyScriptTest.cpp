@@ -61,6 +61,19 @@ TEST_F(KeyScriptRun, ChoicesReachTheProfileAndTheNextRunShowsThem)
     ASSERT_EQ(Run("keys-again.script"), 0) << Errors();
 }
 
+// The keyboard's macro through the hook's own events: the recording and the
+// edit saved after it each reach the keyboard's macro memory (the script
+// waits for both); the macro file keeps the three rows left.
+TEST_F(KeyScriptRun, AKeyboardMacroRecordedAndEditedReachesTheKeyboard)
+{
+    ASSERT_EQ(Run("keyboard-macro.script"), 0) << Errors();
+    const std::string folder = temp / "data/Veltrane Software/keyboard/";
+    const std::string guid = ReadJsonFile(folder + "macro.config")["MacroInfo"][0]["Guid"].asString();
+    const Json::Value events = ReadJsonFile(folder + guid + ".mac")["Events"];
+    ASSERT_EQ(events.size(), 3u) << events.toStyledString();
+    EXPECT_EQ(events[2]["Action"].asString(), "down");
+}
+
 // A macro recorded from the desktop on a private X server: the test types
 // while the program records; the macro file holds the keys at the constant
 // delay, and the macros went to the mouse once the recording ended (its

@@ -100,6 +100,26 @@ TEST_F(Controls, ButtonClickNeedsReleaseInside)
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(Controls, ADisabledContainerDisablesItsControlsUntilEnabledAgain)
+{
+    auto& w = Open(R"(<HorizontalLayout name="row" height="30"><Button name="a"/><Button name="b"/><Edit name="e"/></HorizontalLayout>)");
+    ui::PaintManager& pm = w.GetPaintManager();
+    w.Find("b")->SetEnabled(false);
+    w.Find("row")->SetEnabled(false);
+    for (const char* name : {"a", "b", "e"})
+        EXPECT_FALSE(w.Find(name)->IsEnabled()) << name;
+    pm.ClickControl(w.Find("a"));
+    EXPECT_FALSE(pm.MoveFocus(true)) << "Tab finds nothing to stop at";
+    EXPECT_TRUE(Take().empty());
+    // Enabled again, each control has its own state back.
+    w.Find("row")->SetEnabled(true);
+    EXPECT_TRUE(w.Find("a")->IsEnabled());
+    EXPECT_FALSE(w.Find("b")->IsEnabled());
+    pm.ClickControl(w.Find("a"));
+    pm.ClickControl(w.Find("b"));
+    EXPECT_EQ(Take(), (std::vector<Seen>{{"click", "a", 0, 0}}));
+}
+
 TEST_F(Controls, SliderDragReportsMovesThenTheValue)
 {
     auto& w = Open(R"(<Slider name="s" height="20" min="0" max="100" step="10" thumbsize="20,20"/>)");
