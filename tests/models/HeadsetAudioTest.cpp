@@ -337,14 +337,16 @@ TEST_F(HeadsetAudio, ACurveIndexOutsideTheListReadsAsNone)
 
 TEST_F(HeadsetAudio, WithoutALibraryPresetsAndCurvesAreKeptAndVolumesAndMutesAreNot)
 {
-    // A path no library serves.
+    // A headset whose sound card the system does not show: the machine's
+    // library finds no card for the path, so no endpoints.
     Connect();
     devices.AudioChip().ClearCalls();
     devices.SetAudioChipPresent(false);
     UseProfile("p", ShippedProfile());
     device->ConnectDevice();
     device->StopThreads();
-    EXPECT_FALSE(device->Bridge()->HasLibrary());
+    EXPECT_FALSE(device->Bridge()->HasEndpoint(AudioSdkBridge::Endpoint::Playback) ||
+                 device->Bridge()->HasEndpoint(AudioSdkBridge::Endpoint::Recording));
     device->ApplyEqPreset(7);
     EXPECT_EQ(SavedSystem()["EqType"].asInt(), 7);
     Voice().SetMicSlider(10);
