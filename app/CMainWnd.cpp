@@ -17,6 +17,7 @@
 #include "models/CKestrelUSBDevice.h"
 #include "models/keyboard/CKestrelKeyboardDevice.h"
 #include "models/mouse/CKestrelMouseDevice.h"
+#include "models/headset/CKestrelHS6533Device.h"
 #include "models/mousepad/CKestrelMousePadDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/Control.h"
@@ -76,7 +77,8 @@ ui::Control* CMainWnd::CreateControl(std::string_view tag)
         ui::LayoutBuilder builder;
         return builder.Build(row->layout, &manager_, this);
     }
-    if (row->tag == "KestrelMouseDevice" || row->tag == "KestrelKeyboardDevice" || row->tag == "KestrelMousePadDevice")
+    if (row->tag == "KestrelMouseDevice" || row->tag == "KestrelKeyboardDevice" || row->tag == "KestrelMousePadDevice" ||
+        row->tag == "KestrelHS6533Device")
         return CreateDevicePage(row->tag);
     // A class of the program: the registered one, or a placeholder while
     // it is not built.
@@ -91,6 +93,8 @@ CKestrelUSBDevice* CMainWnd::CreateDevicePage(std::string_view tag)
         return MakeDevice<CKestrelMouseDevice>();
     if (tag == "KestrelMousePadDevice")
         return MakeDevice<CKestrelMousePadDevice>();
+    if (tag == "KestrelHS6533Device")
+        return MakeDevice<CKestrelHS6533Device>();
     return MakeDevice<CKestrelKeyboardDevice>();
 }
 
@@ -150,7 +154,7 @@ void CMainWnd::Notify(ui::Notification& notification)
     } else if (notification.type == "click" && name == "deng_same_mode") {
         CopyLightingToAll();
     } else if (OnMouseNotification(notification, name) || OnKeyboardNotification(notification, name) ||
-               OnShootNotify(notification, name)) {
+               OnHeadsetNotification(notification, name) || OnShootNotify(notification, name)) {
         return;
     } else if (OnLightPageNotify(notification)) {
         // An edit may have taken the device out of the synchronised ones.

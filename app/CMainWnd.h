@@ -287,6 +287,8 @@ private:
     // CMainWndKeyboard.cpp: the keyboard page's settings and custom colours;
     // true when the notification was one of its controls'.
     bool OnKeyboardNotification(const ui::Notification& notification, const std::string& name);
+    // The headset's voice, voice-changer and surround pages.
+    bool OnHeadsetNotification(const ui::Notification& notification, const std::string& name);
     // The keyboard's repeat delay and rate as the page shows them go to the
     // desktop (after a change, the repeat reset and a profile switch; never
     // at start).

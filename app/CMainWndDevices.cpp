@@ -25,12 +25,11 @@ bool IsCableKind(int kind)
     return kind == kKindMouse || kind == kKindKeyboard;
 }
 
-// The kinds whose device pages the program has so far. The mouse pad's and
-// the headset's arrive with their device classes; until then their page sets
-// cannot be built in any installation, which is no fault to report.
+// The kinds whose device pages the program has: a page set of one of them
+// that cannot be built is a broken installation.
 bool HasDevicePages(int kind)
 {
-    return kind == kKindMouse || kind == kKindKeyboard;
+    return kind == kKindMouse || kind == kKindKeyboard || kind == kKindMousePad || kind == kKindHeadset;
 }
 
 } // namespace
@@ -258,6 +257,9 @@ void CMainWnd::OnDeviceArrived(size_t entryIndex)
             } else {
                 if (!device->Driver().IsCommandOpen() && !device->OpenCommandInterface(row))
                     Trace("main window: interface %zu cannot be opened", entryIndex);
+                // The headset tells of its events on the same interface.
+                if (row.kind == kKindHeadset)
+                    device->OpenNotificationInterface(row);
                 const int index = EntryIndexOf(device);
                 // Through the receiver the entry waits until the device answers.
                 if (row.kind != kKindMouseReceiver && index >= 0)
@@ -295,6 +297,8 @@ void CMainWnd::OnDeviceRemoved(size_t entryIndex)
             }
         return;
     }
+    if (row.kind == kKindHeadset)
+        device->CloseNotificationInterface(row.kind);
     device->CloseCommandInterface();
     EntryOffline(EntryIndexOf(device));
 }

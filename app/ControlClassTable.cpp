@@ -13,6 +13,8 @@
 #include "app/widgets/CHandImgSelectButtonUI.h"
 #include "app/widgets/CRedioMacroButtonUI.h"
 #include "app/widgets/CSelectPanelUI.h"
+#include "audio/pages/CMagicControlUI.h"
+#include "audio/pages/CVoice6533ControlUI.h"
 #include "app/widgets/CWndUI.h"
 #include "lighting/CLightControlUI.h"
 #include "lighting/LightPreviewUI.h"
@@ -20,6 +22,7 @@
 #include "keys/CShootControlUI.h"
 #include "keys/CMacroControlUI.h"
 #include "models/CKestrelUSBDevice.h"
+#include "models/headset/CKestrelHS6533Device.h"
 #include "models/mousepad/CKestrelMousePadDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "ui/ControlFactory.h"
@@ -85,10 +88,16 @@ ui::ControlFactory::Creator CreatorFor(std::string_view name)
         return Make<CMacroControlUI>();
     if (name == "CShootControlUI")
         return Make<CShootControlUI>();
+    if (name == "CMagicControlUI")
+        return Make<CMagicControlUI>();
+    if (name == "CVoice6533ControlUI")
+        return Make<CVoice6533ControlUI>();
     if (name == "CKestrelUSBDevice")
         return [] { return MakeDevice<CKestrelUSBDevice>(); };
     if (name == "CKestrelMousePadDevice")
         return [] { return MakeDevice<CKestrelMousePadDevice>(); };
+    if (name == "CKestrelHS6533Device")
+        return [] { return MakeDevice<CKestrelHS6533Device>(); };
     return [tag = std::string(ControlClassTag(name))] { return new PlaceholderContainer(tag); };
 }
 

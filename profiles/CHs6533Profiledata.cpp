@@ -110,7 +110,9 @@ void CHs6533Profiledata::SetCustomEqNames(const std::vector<std::string>& names)
 
 std::vector<int> CHs6533Profiledata::GetCustomEqValues(int index)
 {
-    if (!IsCustomCurve(index))
+    // An index past the stored curves reads as zeros and adds nothing.
+    const Json::Value& present = Present("CustomEQHzValueInfo");
+    if (!IsCustomCurve(index) || !present.isArray() || static_cast<Json::ArrayIndex>(index) >= present.size())
         return std::vector<int>(kBandCount, 0);
     return ReadBands(
         EditElement(EditMember(DocumentForEdit(), "CustomEQHzValueInfo"), static_cast<Json::ArrayIndex>(index)));

@@ -33,7 +33,8 @@ public:
     void SetCustomEqNames(const std::vector<std::string>& names);
 
     // One custom curve (0 to 19) as GetEqValues reads a preset; any other
-    // index reads as ten zeros and leaves the document.
+    // index, or one past the stored curves, reads as ten zeros and leaves
+    // the document as it is.
     std::vector<int> GetCustomEqValues(int index);
     void SetCustomEqValues(int index, const std::vector<int>& values);
     // Removes a curve's values so the later curves move up with their names.

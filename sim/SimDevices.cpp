@@ -1,5 +1,6 @@
 #include "sim/SimDevices.h"
 
+#include "audio/AudioLibraryRegistry.h"
 #include "device/hid/HidPath.h"
 #include "sim/SimCatalogue.h"
 
@@ -22,15 +23,26 @@ std::string DeviceName(std::string_view name)
 
 } // namespace
 
-SimDevices::SimDevices(const std::string& stateFolder) : backend_(std::make_shared<SimHidBackend>())
+SimDevices::SimDevices(const std::string& stateFolder)
+    : backend_(std::make_shared<SimHidBackend>()), audioChip_(std::make_shared<SimAudioChip>())
 {
     if (!stateFolder.empty())
         store_ = std::make_unique<SimMemoryStore>(stateFolder);
     backend_->Install();
+    AudioLibraryRegistry::RegisterLibrary(SimHidBackend::kPrefix, audioChip_);
+}
+
+void SimDevices::SetAudioChipPresent(bool present)
+{
+    if (present)
+        AudioLibraryRegistry::RegisterLibrary(SimHidBackend::kPrefix, audioChip_);
+    else
+        AudioLibraryRegistry::UnregisterLibrary(SimHidBackend::kPrefix, audioChip_.get());
 }
 
 SimDevices::~SimDevices()
 {
+    AudioLibraryRegistry::UnregisterLibrary(SimHidBackend::kPrefix, audioChip_.get());
     backend_->Uninstall();
     for (auto& [name, product] : products_)
         backend_->Unplug(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/SimAudioChip.h"
 #include "sim/SimFirmware.h"
 #include "sim/SimHeadset.h"
 #include "sim/SimHidBackend.h"
@@ -46,6 +47,12 @@ public:
     // The product's firmware or headset, plugged or not (created on first use).
     SimFirmware* Firmware(std::string_view name);
     SimHeadset& Headset();
+    // The headset's audio chip, the library of every "sim:" headset path
+    // while this object lives.
+    SimAudioChip& AudioChip() { return *audioChip_; }
+    // Without it a "sim:" headset has no audio library (a headset whose
+    // sound card the system does not show).
+    void SetAudioChipPresent(bool present);
 
     // The vendor command collection (the headset's only collection) and the
     // consumer-control collection of a product.
@@ -62,6 +69,7 @@ private:
     std::shared_ptr<SimDeviceMemory> MemoryFor(std::string_view name);
 
     std::shared_ptr<SimHidBackend> backend_;
+    std::shared_ptr<SimAudioChip> audioChip_;
     std::unique_ptr<SimMemoryStore> store_;
     std::map<std::string, Product, std::less<>> products_;
     std::map<std::string, std::shared_ptr<SimDeviceMemory>, std::less<>> memories_;

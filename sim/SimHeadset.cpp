@@ -12,6 +12,8 @@ constexpr size_t kLightReportLength = 17;
 bool SimHeadset::OnOutputReport(SimHidInterface&, const uint8_t* report, size_t length)
 {
     std::lock_guard guard(lock_);
+    if (length >= 3 && refused_.count({report[1], report[2]}) != 0)
+        return false;
     reports_.emplace_back(report, report + length);
     if (length != kLightReportLength || report[0] != SimDescriptors::kHeadsetLightReportId)
         return true;
@@ -49,6 +51,18 @@ void SimHeadset::ClearReports()
 {
     std::lock_guard guard(lock_);
     reports_.clear();
+}
+
+void SimHeadset::RefuseGroup(uint8_t cup, uint8_t group)
+{
+    std::lock_guard guard(lock_);
+    refused_.insert({cup, group});
+}
+
+void SimHeadset::AcceptAll()
+{
+    std::lock_guard guard(lock_);
+    refused_.clear();
 }
 
 void SimHeadset::AttachInterface(std::weak_ptr<SimHidInterface> interface)

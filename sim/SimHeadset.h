@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <utility>
 #include <vector>
 
 class SimHidInterface;
@@ -29,6 +31,11 @@ public:
     std::vector<std::vector<uint8_t>> Reports() const;
     void ClearReports();
 
+    // Reports of this ear cup and group code are refused from now on (the
+    // set-report request fails), until AcceptAll.
+    void RefuseGroup(uint8_t cup, uint8_t group);
+    void AcceptAll();
+
     void AttachInterface(std::weak_ptr<SimHidInterface> interface);
     bool SendNotification(uint16_t code);
 
@@ -37,4 +44,5 @@ private:
     std::array<std::array<Colour, kLedCount>, 2> cups_{};
     std::vector<std::vector<uint8_t>> reports_;
     std::weak_ptr<SimHidInterface> interface_;
+    std::set<std::pair<uint8_t, uint8_t>> refused_;
 };

@@ -58,6 +58,13 @@ bool SimHidConnection::Write(const uint8_t* buffer, size_t length, size_t& bytes
     return true;
 }
 
+bool SimHidConnection::SetOutputReport(const uint8_t* buffer, size_t length)
+{
+    // The simulated interface has one way in for output reports: its handler.
+    size_t written = 0;
+    return Write(buffer, length, written, 0);
+}
+
 void SimHidConnection::Cancel()
 {
     std::lock_guard guard(lock_);

@@ -27,6 +27,7 @@ public:
 
     bool Read(uint8_t* buffer, size_t length, size_t& bytesRead, int timeoutMs) override;
     bool Write(const uint8_t* buffer, size_t length, size_t& bytesWritten, int timeoutMs) override;
+    bool SetOutputReport(const uint8_t* buffer, size_t length) override;
     void Cancel() override;
 
     void Deliver(std::vector<uint8_t> report, Clock::time_point due);

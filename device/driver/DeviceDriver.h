@@ -113,6 +113,19 @@ public:
     // Encodes `frame` and sends it on the direct route when it changed or
     // its resend (keep-alive, retry) is due.
     void SendFrame(std::span<const LedColour> frame);
+    // The same for a device that takes its frames in reports of its own:
+    // `stream` gets the encoded frame (three bytes an LED, each colour ×
+    // intensity ÷ 256) and answers a result code; the keep-alive and the
+    // pause after a failure are SendFrame's.
+    template <class Stream>
+    void SendFrameWith(std::span<const LedColour> frame, Stream&& stream)
+    {
+        if (!frameShowsState_)
+            return;
+        frameSender_.Encode(frame);
+        if (IsCommandOpen() && !ViaReceiver())
+            frameSender_.SendWith(stream, NowMs());
+    }
     const LightFrameSender& FrameSender() const { return frameSender_; }
     // Milliseconds until SendFrame has something to send although the frame
     // stays as it is (see LightFrameSender::NextDueMs).

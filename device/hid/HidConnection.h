@@ -22,6 +22,10 @@ public:
 
     virtual bool Read(uint8_t* buffer, size_t length, size_t& bytesRead, int timeoutMs) = 0;
     virtual bool Write(const uint8_t* buffer, size_t length, size_t& bytesWritten, int timeoutMs) = 0;
+    // One output report sent as a set-report request on the control pipe
+    // rather than the interrupt pipe (devices without an output endpoint
+    // take their reports only this way); the first byte is the report id.
+    virtual bool SetOutputReport(const uint8_t* buffer, size_t length) = 0;
     virtual void Cancel() = 0;
 
 private:

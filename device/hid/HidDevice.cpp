@@ -109,6 +109,12 @@ bool HidDevice::Read(uint8_t* buffer, size_t length, size_t* bytesRead, int time
     return ok;
 }
 
+bool HidDevice::SetOutputReport(const uint8_t* buffer, size_t length)
+{
+    std::shared_ptr<HidConnection> connection = Connection();
+    return connection && buffer && length > 0 && connection->SetOutputReport(buffer, length);
+}
+
 bool HidDevice::Write(const uint8_t* buffer, size_t length, size_t* bytesWritten, int timeoutMs)
 {
     size_t count = 0;

@@ -50,6 +50,9 @@ public:
     bool Read(uint8_t* buffer, size_t length, size_t* bytesRead, int timeoutMs);
     // One whole output report; the first byte is the report id.
     bool Write(const uint8_t* buffer, size_t length, size_t* bytesWritten, int timeoutMs);
+    // One whole output report as a set-report request; the first byte is the
+    // report id. False when nothing is open or the device refused it.
+    bool SetOutputReport(const uint8_t* buffer, size_t length);
 
     // Fills the input data items from an input report; the status of the
     // first value that could not be read, else success.

@@ -16,7 +16,7 @@ void LightFrameSender::Encode(std::span<const LedColour> frame)
     length_ = 3 * leds;
 }
 
-LightFrameSender::Outcome LightFrameSender::Send(DeviceProtocol& channel, uint32_t nowMs)
+std::optional<LightFrameSender::Outcome> LightFrameSender::Held(uint32_t nowMs)
 {
     if (paused_) {
         if (nowMs - pausedSinceMs_ < kFailurePauseMs)
@@ -26,8 +26,21 @@ LightFrameSender::Outcome LightFrameSender::Send(DeviceProtocol& channel, uint32
     if (haveShown_ && shownLength_ == length_ && std::memcmp(shown_.data(), buffer_.data(), length_) == 0 &&
         nowMs - shownAtMs_ < kKeepAliveMs)
         return Outcome::Unchanged;
+    return std::nullopt;
+}
+
+LightFrameSender::Outcome LightFrameSender::Send(DeviceProtocol& channel, uint32_t nowMs)
+{
+    if (const std::optional<Outcome> held = Held(nowMs))
+        return *held;
     size_t dropped = 0;
-    if (channel.StreamLightFrame(buffer_.data(), length_, &dropped) != kResultOk) {
+    const int result = channel.StreamLightFrame(buffer_.data(), length_, &dropped);
+    return Finish(result, dropped, nowMs);
+}
+
+LightFrameSender::Outcome LightFrameSender::Finish(int result, size_t dropped, uint32_t nowMs)
+{
+    if (result != kResultOk) {
         haveShown_ = false;
         paused_ = true;
         pausedSinceMs_ = nowMs;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 // Turns a device's LED frame into light frame packets (command 0x12) and
@@ -37,6 +38,15 @@ public:
     // is less than the pause ago. Dropped: a command was in progress and some
     // packets gave way (sent again on the next call).
     Outcome Send(DeviceProtocol& channel, uint32_t nowMs);
+    // The same for a device that takes its frames its own way: `stream`
+    // gets the encoded frame and answers a result code (kResultOk sent).
+    template <class Stream>
+    Outcome SendWith(Stream&& stream, uint32_t nowMs)
+    {
+        if (const std::optional<Outcome> held = Held(nowMs))
+            return *held;
+        return Finish(stream(buffer_.data(), length_), 0, nowMs);
+    }
     // Milliseconds until Send sends an unchanged frame again (its keep-alive
     // or the retry after a failure); 0: it sends whatever comes next.
     uint32_t NextDueMs(uint32_t nowMs) const;
@@ -45,6 +55,10 @@ public:
     void Forget();
 
 private:
+    // Paused or unchanged: the outcome without sending.
+    std::optional<Outcome> Held(uint32_t nowMs);
+    Outcome Finish(int result, size_t dropped, uint32_t nowMs);
+
     std::array<uint8_t, kBufferSize> buffer_{};
     std::array<uint8_t, kBufferSize> shown_{};
     size_t length_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/CKestrelUSBDevice.h"
+#include "models/LedRingEffect.h"
 
 #include <array>
 #include <cstdint>
@@ -27,12 +28,10 @@ public:
     // The modes the pad's light thread draws itself.
     static constexpr int kModeRing = 6;
     static constexpr int kModePairRing = 7;
-    // The ring turns through 23 positions; positions 0 to 14 are LEDs 0 to
-    // 14 (the others are the dark stretch before the light comes round
-    // again). The pair ring has 8: position 0 is LED 0, position k the LEDs
-    // k and 15 - k, which face each other across the pad.
-    static constexpr int kRingPositions = 23;
-    static constexpr int kPairPositions = 8;
+    // The rings' positions (see LedRingEffect): positions 0 to 14 of the
+    // single ring are LEDs 0 to 14.
+    static constexpr int kRingPositions = LedRingEffect::kRingPositions;
+    static constexpr int kPairPositions = LedRingEffect::kPairPositions;
 
     explicit CKestrelMousePadDevice(ConstructionKey key);
 
@@ -78,20 +77,11 @@ protected:
 private:
     void EffectRing();
     void EffectPairRing();
-    // One pass of a ring over `ring`'s positions; `leds` lists the LEDs of
-    // each position (-1: none).
-    template <size_t Positions>
-    void RunRing(std::array<uint8_t, Positions>& ring, const std::array<std::array<int, 2>, Positions>& leds);
 
     std::array<uint8_t, kInfoLength> info_{};
     std::array<uint8_t, kRecordLength> settingsCopy_{};
     int currentProfile_ = 0;
 
-    // Light thread data, under the driver's light lock: the lit positions of
-    // each ring and whether this pass lights and turns it (every second one
-    // does). The intensities that fade behind the light are the key effect
-    // state's, one per position.
-    std::array<uint8_t, kRingPositions> ring_{};
-    std::array<uint8_t, kPairPositions> pairRing_{};
-    bool ringPass_ = false;
+    // Light thread data, under the driver's light lock.
+    LedRingEffect rings_;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "audio/pages/CMagicControlUI.h"
+#include "audio/pages/CVoice6533ControlUI.h"
 #include "models/CKestrelUSBDevice.h"
+#include "models/headset/CKestrelHS6533Device.h"
 #include "models/mouse/CKestrelMouseDevice.h"
 #include "models/mousepad/CKestrelMousePadDevice.h"
 #include "device/hid/HidBackendRegistry.h"
@@ -147,6 +150,33 @@ inline std::string KeyboardSettingsMarkup()
                     "<CheckBox name=\"6flag_option\" height=\"10\"/>";
 }
 
+// The headset's voice, voice-changer and surround pages.
+inline std::string HeadsetPagesMarkup()
+{
+    std::string markup = "<Voice6533Control name=\"Voice6533ControlItem\" height=\"200\">";
+    for (int n = 1; n <= 13; ++n)
+        markup += "<Option name=\"6533_eq_option_" + std::to_string(n) + "\" group=\"eq\" width=\"10\"/>";
+    markup += "<HorizontalLayout name=\"custom_eq_option_layout\" width=\"200\">"
+              "<Combo name=\"custom_eq_name_combo\" width=\"100\"/>"
+              "<Edit name=\"custom_eq_name_edit\" width=\"100\"/></HorizontalLayout>";
+    for (int band = 0; band < 10; ++band)
+        markup += "<Slider name=\"6533_eq_hz_slider_" + std::to_string(band) +
+                  "\" min=\"-20\" max=\"20\" width=\"10\"/>";
+    markup += "<CheckBox name=\"6533_MicIn_option\" width=\"10\"/>"
+              "<Slider name=\"6533_MicIn_slider\" min=\"0\" max=\"100\" width=\"10\"/>"
+              "<CheckBox name=\"6533_MicMoniter_option\" width=\"10\"/>"
+              "<Slider name=\"6533_MicMoniter_slider\" min=\"0\" max=\"100\" width=\"10\"/>"
+              "<Label name=\"6533_not_applied_notice\" width=\"10\"/></Voice6533Control>"
+              "<MagicControl name=\"MagicControlItem\" height=\"20\">"
+              "<CheckBox name=\"magic_enable_option\" width=\"10\"/>"
+              "<HorizontalLayout name=\"magic_option_layout\" width=\"50\">";
+    for (int n = 1; n <= 4; ++n)
+        markup += "<Option name=\"magic_option_" + std::to_string(n) + "\" group=\"magic\" width=\"10\"/>";
+    return markup + "</HorizontalLayout><Label name=\"magic_not_applied_notice\" width=\"10\"/></MagicControl>"
+                    "<CheckBox name=\"XearSurrHP_Enable\" height=\"10\"/>"
+                    "<Label name=\"surround_not_applied_notice\" height=\"10\"/>";
+}
+
 // The mouse, counting the static colour's steps.
 class CountingMouse : public CKestrelMouseDevice {
 public:
@@ -184,6 +214,7 @@ protected:
                              "<HorizontalLayout name=\"SelectPanel\">" +
                                  buttons +
                                  "</HorizontalLayout>" + MouseSettingsMarkup() + KeyboardSettingsMarkup() +
+                                 (std::is_same_v<Device, CKestrelHS6533Device> ? HeadsetPagesMarkup() : "") +
                                  "<TabLayout name=\"device_function_switch\"><Control/><Control/><Control/><Control/>"
                                  "</TabLayout>"
                                  "<TabLayout name=\"device_key_function_switch\"><Control/><Control/><Control/>"
@@ -196,6 +227,10 @@ protected:
                 return new TestLedButton;
             if (tag == "SelectorEntry")
                 return new TestSelectorEntry;
+            if (tag == "Voice6533Control")
+                return new CVoice6533ControlUI;
+            if (tag == "MagicControl")
+                return new CMagicControlUI;
             return nullptr;
         };
         // As the main window does: device events come from the notification
@@ -223,18 +258,21 @@ protected:
     // kind table and the catalogue row of its command interface.
     void SetUpLikeMainWindow(int kindRow)
     {
-        // The mouse pad's rows for the pad's class, else the mouse's.
+        // The mouse pad's and the headset's rows for their classes, else the mouse's.
         constexpr bool pad = std::is_same_v<Device, CKestrelMousePadDevice>;
-        device->SetPageLayout(pad ? "XML\\DeviceXml\\mousepaddevice.xml" : "XML\\DeviceXml\\mousedevice.xml");
+        constexpr bool headset = std::is_same_v<Device, CKestrelHS6533Device>;
+        device->SetPageLayout(pad       ? "XML\\DeviceXml\\mousepaddevice.xml"
+                              : headset ? "XML\\DeviceXml\\hs6533device.xml"
+                                        : "XML\\DeviceXml\\mousedevice.xml");
         device->SetMainWindow(window.GetHandle());
-        device->SetKeyButtonCount(pad ? 0 : kKeys);
-        device->SetLedCount(kLeds);
+        device->SetKeyButtonCount(pad || headset ? 0 : kKeys);
+        device->SetLedCount(headset ? CKestrelHS6533Device::kLeds : kLeds);
         device->SetKindRow(kindRow);
-        device->SetPageFlag(pad ? 0 : 1);
+        device->SetPageFlag(pad || headset ? 0 : 1);
         device->SetProfileName("");
-        device->SetFolderName(pad ? "MousePad" : "mouse");
-        device->SetIdentity(DeviceIdentity(kSupportedDevices[pad ? 8 : 4]));
-        device->SetLightPresetIndex(pad ? 2 : 1);
+        device->SetFolderName(pad ? "MousePad" : headset ? "HD" : "mouse");
+        device->SetIdentity(DeviceIdentity(kSupportedDevices[pad ? 8 : headset ? 10 : 4]));
+        device->SetLightPresetIndex(pad ? 2 : headset ? 3 : 1);
         device->SetLightConfigName("kovra_light");
         device->BindPageControls();
         device->SetSelectorEntry(entry);

@@ -164,8 +164,9 @@ TEST_F(HeadsetProfile, MissingRowsAreCreatedWithZeros)
     ASSERT_EQ(rows.size(), 6U);
     ASSERT_EQ(rows[5].size(), 10U);
     EXPECT_EQ(rows[5][9], Parse(R"({"value": 0})"));
+    // A curve past the stored ones is none: it reads as zeros and adds nothing.
     EXPECT_EQ(profile.GetCustomEqValues(3), std::vector<int>(10, 0));
-    EXPECT_EQ(profile.Document()["CustomEQHzValueInfo"][3].size(), 10U);
+    EXPECT_FALSE(profile.Document().isMember("CustomEQHzValueInfo"));
     EXPECT_TRUE(profile.GetCustomEqNames().empty());
     profile.SetCustomEqNames({});
     EXPECT_EQ(profile.Document()["CustomEQNameInfo"], Json::Value(Json::arrayValue));

@@ -328,6 +328,13 @@ TEST_F(ProfileList, HeadsetResetKeepsTheUsersEqualiserCurves)
     EXPECT_TRUE(list->ResetProfile());
     EXPECT_EQ(ReadJsonFile(ProfilePath("u1")), Parse(R"({"profilename": "Music", "profileUUID": "u1", "Device": [{
         "Volume": 5, "CustomEQNameInfo": ["Mine"], "CustomEQHzValueInfo": [[1, 2, 3]]}]})"));
+
+    // Members the profile and the template lack stay absent, never null.
+    WriteText(Template(), R"({"Device": [{"Volume": 5}]})");
+    WriteText(ProfilePath("u1"), R"({"profilename": "Music", "profileUUID": "u1", "Device": [{"Volume": 1}]})");
+    EXPECT_TRUE(list->ResetProfile());
+    EXPECT_EQ(ReadJsonFile(ProfilePath("u1")),
+              Parse(R"({"profilename": "Music", "profileUUID": "u1", "Device": [{"Volume": 5}]})"));
 }
 
 TEST_F(ProfileList, ExportWritesTheSelectedProfileOrTheDefaultsItRunsOn)

@@ -5,6 +5,7 @@
 #include "tools/hidtool/HidTool.h"
 
 #include <gtest/gtest.h>
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -158,6 +159,62 @@ TEST(HidToolCommands, UsageErrors)
     EXPECT_EQ(RunTool({"--sim", "read-memory", "status", "0", "1"}).status, 2) << "not an area the device keeps";
     EXPECT_EQ(RunTool({"--sim", "read-memory", "settings", "0"}).status, 2);
     EXPECT_EQ(RunTool({"--state", "state", "--path", "/dev/hidraw0", "info"}).status, 2) << "--state is for --sim";
+}
+
+// The twelve reports of one colour: for red, green and blue, LEDs 0-6 and
+// 7-12 of ear cup 0x22, then of 0x44.
+std::vector<std::string> HeadsetReports(const std::array<std::string, 3>& values)
+{
+    std::vector<std::string> reports;
+    for (size_t colour = 0; colour < 3; ++colour)
+        for (const char* cup : {"22", "44"})
+            for (size_t group = 0; group < 2; ++group) {
+                std::string report = std::string("ff") + cup + (group == 0 ? "aa" : "ad") + "00";
+                report[5] = static_cast<char>(report[5] + colour); // aa/ab/ac, ad/ae/af
+                for (size_t led = 0; led < (group == 0 ? 7u : 6u); ++led)
+                    report += values[colour];
+                report.resize(34, '0');
+                reports.push_back(report);
+            }
+    return reports;
+}
+
+TEST(HidToolHeadset, HeadsetLightSendsAndPrintsTheTwelveReports)
+{
+    const ToolRun run = RunTool({"--sim", "--device", "headset", "headset-light", "ff8000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string expected;
+    for (const std::string& report : HeadsetReports({"f7", "7f", "00"}))
+        expected += "report=" + report + " result=1\n";
+    EXPECT_EQ(run.out, expected);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--sim", "headset-light", "ff8000"}, {"--sim", "--device", "headset", "headset-light", "ff80"},
+          {"--sim", "--device", "headset", "headset-light", "ff800g"}, {"--sim", "--device", "headset", "headset-light"}})
+        EXPECT_EQ(RunTool(args).status, 2) << args.back();
+}
+
+TEST(HidToolHeadset, ANodeWithoutTheSetReportRequestTakesTheReportsWritten)
+{
+    // A plain file stands for a node of a kernel that does not know the
+    // request: the reports are written to it one after the other.
+    SysfsFixture fixture;
+    fixture.AddNode(4, 0x0C76, 0x1630, 3, SimDescriptors::HeadsetInterface());
+    const std::string node = fixture.DeviceRoot() + "/hidraw4";
+    const ToolRun run =
+        RunTool({"--sysfs", fixture.SysfsRoot(), "--path", node + "&vid_0c76&pid_1630&mi_03", "headset-light", "102030"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::ifstream file(node, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string hex;
+    for (unsigned char c : written) {
+        char digits[3];
+        std::snprintf(digits, sizeof(digits), "%02x", c);
+        hex += digits;
+    }
+    std::string expected;
+    for (const std::string& report : HeadsetReports({"0f", "1f", "2f"}))
+        expected += report;
+    EXPECT_EQ(hex, expected);
 }
 
 TEST(HidToolCommands, RealPathThatCannotBeOpenedFails)

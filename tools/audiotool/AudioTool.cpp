@@ -1,6 +1,7 @@
 #include "tools/audiotool/AudioTool.h"
 
 #include "lighting/capture/MusicBandLevels.h"
+#include "tools/audiotool/ChipCommand.h"
 
 #include <charconv>
 #include <condition_variable>
@@ -9,7 +10,9 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: veltrane-audiotool capture [--blocks N] [--source pulse|demo]\n";
+constexpr const char* kUsage = "usage: veltrane-audiotool capture [--blocks N] [--source pulse|demo]\n"
+                               "       veltrane-audiotool chip [--sim | --mixer NAME] endpoints | get NAME [--channel N]\n"
+                               "                               | set NAME VALUE [--channel N]\n";
 
 struct Options {
     long blocks = 100;
@@ -52,8 +55,10 @@ void PrintBlock(std::ostream& out, long index, const SpectrumFrame& frame, const
 } // namespace
 
 int RunAudioTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                 const CAudioManager::SourceFactory& sources)
+                 const CAudioManager::SourceFactory& sources, const MixerLibraryFactory& mixers)
 {
+    if (!args.empty() && args[0] == "chip")
+        return RunChipCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err, mixers);
     Options options;
     if (!ParseOptions(args, options)) {
         err << kUsage;

@@ -5,12 +5,14 @@
 #include "device/hid/HidBackendRegistry.h"
 #include "device/hid/HidDevice.h"
 #include "device/hid/HidPlatform.h"
+#include "device/light/HeadsetLightReports.h"
 #include "device/catalogue/SupportedDevices.h"
 #include "keys/ShootPatternFiles.h"
 #include "sim/SimCatalogue.h"
 #include "sim/SimDevices.h"
 #include "sim/SimMemoryDocument.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -24,11 +26,12 @@ constexpr const char* kUsage =
     "       veltrane-hidtool --sim [--state DIR] [--device NAME] [--fault KIND] COMMAND\n"
     "       veltrane-hidtool [--sysfs DIR] --path PATH COMMAND\n"
     "       veltrane-hidtool shoot-image DIR (the recoil memory image of DIR's four pattern files)\n"
-    "NAME: mouse, mouse-receiver, keyboard, keyboard-receiver, mousepad (default mouse)\n"
+    "NAME: mouse, mouse-receiver, keyboard, keyboard-receiver, mousepad, headset (default mouse)\n"
     "KIND: no-reply, wrong-echo, status-ff, status-fe, device-off, write-fails\n"
     "COMMAND: info | read-settings OFFSET LENGTH | write-settings OFFSET HEX | read-keys | status | link\n"
     "         | read-keymap (each key's light frame position) | read-colours BANK (0-9, a colour bank)\n"
     "         | read-memory AREA OFFSET LENGTH (--sim only: the device's memory as it keeps it)\n"
+    "         | headset-light RRGGBB (the headset only: every LED in that colour, the twelve reports)\n"
     "AREA: info, settings, key-table, key-map, key-colours, macro, recoil\n"
     "--state DIR: the simulated devices keep their memory in DIR, as --demo does in\n"
     "             $XDG_STATE_HOME/Veltrane Software/demo/\n";
@@ -230,6 +233,32 @@ bool ReadMemory(SimFirmware& firmware, const std::vector<std::string>& words, st
     return true;
 }
 
+// Every LED of the headset in one colour at full intensity: the twelve
+// output reports, each printed with whether it went out. A failing report
+// does not stop the others.
+int HeadsetLight(const std::string& path, const std::string& colour, std::ostream& out, std::ostream& err)
+{
+    const auto rgb = Bytes(colour);
+    if (!rgb || rgb->size() != 3) {
+        err << kUsage;
+        return 2;
+    }
+    HidDevice interface;
+    if (!interface.Open(path, true, true, true, false)) {
+        err << "cannot open " << path << "\n";
+        return 1;
+    }
+    std::array<LedColour, HeadsetLightReports::kLeds> frame;
+    frame.fill({(*rgb)[0], (*rgb)[1], (*rgb)[2], 255});
+    bool all = true;
+    for (const HeadsetLightReports::Report& report : HeadsetLightReports::Build(frame)) {
+        const bool sent = interface.SetOutputReport(report.data(), report.size());
+        out << "report=" << Hex(report.data(), report.size()) << " result=" << (sent ? 1 : -1) << "\n";
+        all = all && sent;
+    }
+    return all ? 0 : 1;
+}
+
 bool ApplyFault(SimFirmware& firmware, const std::string& kind)
 {
     static const std::map<std::string, SimFaultKind> kinds = {
@@ -309,6 +338,18 @@ int HidTool::Run(const std::vector<std::string>& args, std::ostream& out, std::o
     if (sim == !path.empty()) { // exactly one of the two
         err << kUsage;
         return 2;
+    }
+
+    if (words[0] == "headset-light") {
+        if (words.size() != 2 || !fault.empty() || (sim && device != "headset")) {
+            err << kUsage;
+            return 2;
+        }
+        if (sim) {
+            scope.UseSimulatedProducts(state);
+            path = SimDevices::CommandPath(device);
+        }
+        return HeadsetLight(path, words[1], out, err);
     }
 
     bool viaReceiver = false;

@@ -12,6 +12,11 @@ void DrawSliderBand(QPainter& painter, const QColor& colour)
     painter.fillRect(QRectF(0, 14, 16, 4), colour);
 }
 
+void DrawUprightSliderBand(QPainter& painter, const QColor& colour)
+{
+    painter.fillRect(QRectF(14, 0, 4, 16), colour);
+}
+
 void DrawSevenColourBand(QPainter& painter)
 {
     // The colours the devices cycle through, in their order.

@@ -8,6 +8,8 @@
 namespace skin {
 
 void DrawSliderBand(QPainter& painter, const QColor& colour);
+// The same band upright on a 32 x 16 grid, for the vertical sliders.
+void DrawUprightSliderBand(QPainter& painter, const QColor& colour);
 
 // The colour-cycle preview: seven colours side by side, blended into each
 // other, on a 112 x 28 grid (the palette dialog's preview), stretched to it.

@@ -6,6 +6,7 @@
 #include "tools/skingen/DeviceGlyphs.h"
 #include "tools/skingen/KeyboardPicture.h"
 #include "tools/skingen/MouseGlyphs.h"
+#include "tools/skingen/HeadsetPicture.h"
 #include "tools/skingen/MousePadPicture.h"
 #include "tools/skingen/MousePicture.h"
 #include "tools/skingen/LightingGlyphs.h"
@@ -111,6 +112,15 @@ void AddMouseImages(std::vector<SkinImage>& images)
         images.push_back({padFolder + "led_" + std::to_string(led) + ".png", box.width(), box.height(),
                           box.width() / pad::kScale, [led](QPainter& p) { pad::DrawLedShape(p, led); }});
     }
+    namespace headset = skin::headset;
+    const std::string headsetFolder = "common/device/headset/";
+    images.push_back({headsetFolder + "body.png", headset::kPanelWidth, headset::kPanelHeight, headset::kWidth,
+                      headset::DrawBody});
+    for (int led = 0; led < headset::kLeds; ++led) {
+        const QRect box = headset::Led(led).box;
+        images.push_back({headsetFolder + "led_" + std::to_string(led) + ".png", box.width(), box.height(),
+                          box.width() / headset::kScale, [led](QPainter& p) { headset::DrawLedShape(p, led); }});
+    }
     images.push_back({"Control/SliderBar1_Thumb.png", 14, 14, 14, [](QPainter& p) { skin::DrawSliderThumb(p, skin::kAccent); }});
     images.push_back({"Control/SliderBar2_Thumb.png", 14, 14, 14, [](QPainter& p) { skin::DrawSliderThumb(p, skin::kSecondary); }});
     images.push_back({"common/mouse/check.png", 20, 20, 20, skin::DrawCheckMark});
@@ -211,6 +221,10 @@ std::vector<SkinImage> AllImages()
     {"icon/veltrane.png", 256, 256, 64, skin::DrawProgramIcon},
     {"icon/veltrane_tray.png", 32, 32, 64, skin::DrawProgramIcon},
     {"common/light/slider_track.png", 16, 32, 16, [](QPainter& p) { skin::DrawSliderBand(p, skin::kBorder); }},
+    {"common/headset/eq_track.png", 32, 16, 32, [](QPainter& p) { skin::DrawUprightSliderBand(p, skin::kBorder); }},
+    {"common/headset/eq_fill.png", 32, 16, 32, [](QPainter& p) { skin::DrawUprightSliderBand(p, skin::kAccent); }},
+    {"common/headset/eq_fill_disabled.png", 32, 16, 32,
+     [](QPainter& p) { skin::DrawUprightSliderBand(p, skin::kDisabled); }},
     {"common/light/slider_fill.png", 16, 32, 16, [](QPainter& p) { skin::DrawSliderBand(p, skin::kAccent); }},
     {"common/light/slider_fill_disabled.png", 16, 32, 16,
      [](QPainter& p) { skin::DrawSliderBand(p, skin::kDisabled); }},
@@ -308,7 +322,8 @@ int main(int argc, char** argv)
         const std::pair<const char*, std::string> layouts[] = {
             {"XML/DeviceXml/MousePicture.xml", skin::mouse::PictureLayout()},
             {"XML/DeviceXml/KeyboardPicture.xml", skin::keyboard::PictureLayout()},
-            {"XML/DeviceXml/MousePadPicture.xml", skin::mousepad::PictureLayout()}};
+            {"XML/DeviceXml/MousePadPicture.xml", skin::mousepad::PictureLayout()},
+            {"XML/DeviceXml/HeadsetPicture.xml", skin::headset::PictureLayout()}};
         for (const auto& [file, text] : layouts) {
             QFile layout(output.filePath(file));
             if (!layout.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

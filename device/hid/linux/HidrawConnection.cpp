@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <linux/hidraw.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -132,4 +134,24 @@ bool HidrawConnection::Write(const uint8_t* buffer, size_t length, size_t& bytes
         bytesWritten = length;
         return true;
     }
+}
+
+bool HidrawConnection::SetOutputReport(const uint8_t* buffer, size_t length)
+{
+    if (!canWrite_ || length == 0 || cancelled_.load())
+        return false;
+    // The ioctl's size field has 14 bits.
+    if (length < (1u << 14)) {
+        std::vector<uint8_t> report(buffer, buffer + length);
+        const int result = ioctl(fd_, HIDIOCSOUTPUT(length), report.data());
+        if (result >= 0)
+            return true;
+        // Kernels before 5.11 do not know the request: the report goes the
+        // write() way, which hidraw turns into a set-report request itself
+        // when the device has no interrupt output endpoint.
+        if (errno != ENOTTY && errno != EINVAL)
+            return false;
+    }
+    size_t written = 0;
+    return Write(buffer, length, written, 0);
 }
