@@ -103,24 +103,27 @@ TEST_F(CtlRun, WithoutTheProgramEveryCommandSaysItIsNotRunning)
 TEST_F(CtlRun, ChangesReachTheMouseAndShowInTheWindowAndRefusalsWriteNothing)
 {
     ASSERT_TRUE(StartDemo({"--demo", "--script", std::string(VELTRANE_SOURCE_DIR) + "/tests/app/scripts/ctl.script"}));
-    // The script adds the second profile once the mouse's page is up; the
-    // mouse counts as connected once it has answered.
+    // The script adds the second profile once the mouse's page is up; a
+    // device counts as connected once it has answered.
+    const std::string allConnected = "mouse\tmouse\tcable\tconnected\n"
+                                     "mousepad\tmousepad\tcable\tconnected\n"
+                                     "keyboard\tkeyboard\tcable\tconnected\n"
+                                     "headset\theadset\tcable\tconnected\n";
     ASSERT_TRUE(WaitFor([&] {
         return (Ctl({"profiles", "mouse"}).out == "* profile1\n  profile2\n" &&
-                Ctl({"devices"}).out.starts_with("mouse\tmouse\tcable\tconnected\n")) ||
+                Ctl({"devices"}).out == allConnected) ||
                !program.Running();
     }));
     ASSERT_TRUE(program.Running()) << ReadText(temp / "stderr.txt");
 
     const CtlResult devices = Ctl({"devices"});
     EXPECT_EQ(devices.exit, 0);
-    EXPECT_EQ(devices.out, "mouse\tmouse\tcable\tconnected\n"
-                           "mousepad\tmousepad\tcable\tconnected\n"
-                           "keyboard\tkeyboard\tcable\tconnected\n");
+    EXPECT_EQ(devices.out, allConnected);
     const Json::Value listed = ParseJson(Ctl({"--json", "devices"}).out);
     ASSERT_TRUE(listed.isArray());
-    ASSERT_EQ(listed.size(), 3u);
+    ASSERT_EQ(listed.size(), 4u);
     EXPECT_EQ(listed[2]["id"].asString(), "keyboard");
+    EXPECT_EQ(listed[3]["id"].asString(), "headset");
     EXPECT_EQ(listed[0]["state"].asString(), "connected");
     const Json::Value profiles = ParseJson(Ctl({"profiles", "mouse", "--json"}).out);
     EXPECT_EQ(profiles["selected"].asString(), "profile1");
