@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QPainter>
-#include <QPainterPath>
-#include <QRect>
+#include "tools/skingen/LedRingPicture.h"
+
 #include <string>
 
 // The headset page's picture: the headset from its left side on a 240 x 240
@@ -22,10 +21,7 @@ constexpr int kPanelWidth = 200;
 constexpr int kPanelHeight = 200;
 constexpr int kLeds = 13;
 
-struct Part {
-    QPainterPath shape; // in grid units
-    QRect box;          // the control's rectangle on the page, whole pixels
-};
+using Part = PicturePart;
 
 Part Led(int index);
 

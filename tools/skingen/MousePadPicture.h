@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QPainter>
-#include <QPainterPath>
-#include <QRect>
+#include "tools/skingen/LedRingPicture.h"
+
 #include <string>
 
 // The mouse pad page's picture: the pad seen from above on a 300 x 200 grid,
@@ -20,10 +19,7 @@ constexpr int kPanelWidth = 300;
 constexpr int kPanelHeight = 200;
 constexpr int kLeds = 15;
 
-struct Part {
-    QPainterPath shape; // in grid units
-    QRect box;          // the control's rectangle on the page, whole pixels
-};
+using Part = PicturePart;
 
 Part Led(int index);
 
