@@ -279,6 +279,7 @@ private:
     void SettingsFor(CKestrelUSBDevice& device, DeviceCommand& command) const;
     void SetDpiStageFor(CKestrelUSBDevice& device, DeviceCommand& command);
     void SetReportRateFor(CKestrelUSBDevice& device, DeviceCommand& command);
+    void SetLightingFor(CKestrelUSBDevice& device, DeviceCommand& command);
 
     // CMainWndMouse.cpp
     // The mouse page's DPI, report rate and pointer controls; true when the

@@ -5,10 +5,15 @@
 #include "app/CMainWnd.h"
 
 #include "app/CDeviceOptionUI.h"
+#include "base/HexDigit.h"
 #include "base/Trace.h"
+#include "lighting/CLightControlUI.h"
+#include "lighting/LightRecordLimits.h"
 #include "models/CKestrelUSBDevice.h"
+#include "models/keyboard/CKestrelKeyboardDevice.h"
 #include "models/mouse/CKestrelMouseDevice.h"
 #include "profiles/CDeviceProfileUI.h"
+#include "profiles/CKeyboardProfiledata.h"
 
 #include <algorithm>
 #include <array>
@@ -17,9 +22,13 @@
 
 namespace {
 
-// The report rates of the page's options, in their order.
+// The report rates of the pages' options, in their order: the keyboard
+// offers the first four.
 constexpr std::array<int, CKestrelMouseDevice::kReportRates> kReportRatesHz = {125, 250, 500, 1000, 2000};
+constexpr size_t kKeyboardReportRates = 4;
 constexpr int kStages = 5;
+// A light mode's text id is this and its name for the shell.
+constexpr std::string_view kModePrefix = "light_mode_";
 
 const char* KindName(int kind)
 {
@@ -63,6 +72,41 @@ void Refuse(DeviceCommand& command, DeviceCommand::Failure failure, std::string 
     command.reason = std::move(reason);
 }
 
+std::string ModeName(std::string_view textId)
+{
+    return std::string(textId.starts_with(kModePrefix) ? textId.substr(kModePrefix.size()) : textId);
+}
+
+// The name of `mode` in the page's list, or its number when the list has no
+// such item.
+std::string ModeNameOf(CLightControlUI& page, int mode)
+{
+    for (const auto& [number, textId] : page.OfferedModes())
+        if (number == mode)
+            return ModeName(textId);
+    return std::to_string(mode);
+}
+
+std::string RatesText(size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += (i == 0 ? "" : i + 1 == count ? " or " : ", ") + std::to_string(kReportRatesHz[i]);
+    return text;
+}
+
+// "RRGGBB" as three bytes; false for anything else.
+bool ParseColour(const std::string& text, LightInfoRecord& record)
+{
+    if (text.size() != 6 || !std::all_of(text.begin(), text.end(), [](char c) { return HexDigitValue(c) >= 0; }))
+        return false;
+    auto byte = [&](size_t at) { return static_cast<uint8_t>(HexDigitValue(text[at]) * 16 + HexDigitValue(text[at + 1])); };
+    record.red = byte(0);
+    record.green = byte(2);
+    record.blue = byte(4);
+    return true;
+}
+
 } // namespace
 
 bool CMainWnd::RunDeviceCommand(DeviceCommand& command)
@@ -102,6 +146,9 @@ bool CMainWnd::RunDeviceCommand(DeviceCommand& command)
         break;
     case DeviceCommand::Operation::SetReportRate:
         SetReportRateFor(*device, command);
+        break;
+    case DeviceCommand::Operation::SetLighting:
+        SetLightingFor(*device, command);
         break;
     }
     return true;
@@ -182,7 +229,15 @@ void CMainWnd::SettingsFor(CKestrelUSBDevice& device, DeviceCommand& command) co
     }
     const LightInfoRecord light = device.LightState();
     Json::Value lighting(Json::objectValue);
-    lighting["mode"] = light.mode;
+    if (CLightControlUI* page = device.LightPage()) {
+        lighting["mode"] = ModeNameOf(*page, light.mode);
+        Json::Value modes(Json::arrayValue);
+        for (const auto& offered : page->OfferedModes())
+            modes.append(ModeName(offered.second));
+        lighting["modes"] = modes;
+    } else {
+        lighting["mode"] = std::to_string(light.mode);
+    }
     lighting["brightness"] = light.brightness;
     lighting["speed"] = light.speed;
     char colour[8];
@@ -205,6 +260,11 @@ void CMainWnd::SettingsFor(CKestrelUSBDevice& device, DeviceCommand& command) co
         settings["dpi_stages"] = stages;
         const int rate = static_cast<int>(mouse->GetSystemSettings()[2] >> 16);
         settings["report_rate"] = kReportRatesHz[static_cast<size_t>(std::clamp(rate, 0, 4))];
+    }
+    if (auto* keyboard = dynamic_cast<CKestrelKeyboardDevice*>(&device)) {
+        const int rate = keyboard->KeyboardProfile().GetSystemSettings().pollingRate;
+        settings["report_rate"] =
+            kReportRatesHz[static_cast<size_t>(std::clamp(rate, 0, static_cast<int>(kKeyboardReportRates) - 1))];
     }
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "  ";
@@ -246,20 +306,86 @@ void CMainWnd::SetDpiStageFor(CKestrelUSBDevice& device, DeviceCommand& command)
 void CMainWnd::SetReportRateFor(CKestrelUSBDevice& device, DeviceCommand& command)
 {
     auto* mouse = dynamic_cast<CKestrelMouseDevice*>(&device);
-    if (!mouse) {
-        Refuse(command, DeviceCommand::Failure::NotSupported, command.device + " has no report rate here");
+    auto* keyboard = dynamic_cast<CKestrelKeyboardDevice*>(&device);
+    if (!mouse && !keyboard) {
+        Refuse(command, DeviceCommand::Failure::NotSupported, command.device + " has no report rate");
         return;
     }
-    if (!Connected(*mouse)) {
+    if (!Connected(device)) {
         Refuse(command, DeviceCommand::Failure::DeviceAbsent, command.device + " is not connected");
         return;
     }
-    const auto rate = std::find(kReportRatesHz.begin(), kReportRatesHz.end(), command.first);
-    if (rate == kReportRatesHz.end()) {
+    const size_t offered = keyboard ? kKeyboardReportRates : kReportRatesHz.size();
+    const auto end = kReportRatesHz.begin() + static_cast<std::ptrdiff_t>(offered);
+    const auto rate = std::find(kReportRatesHz.begin(), end, command.first);
+    if (rate == end) {
         Refuse(command, DeviceCommand::Failure::OutOfRange,
-               "report rate " + std::to_string(command.first) + " Hz is not 125, 250, 500, 1000 or 2000");
+               "report rate " + std::to_string(command.first) + " Hz is not " + RatesText(offered));
         return;
     }
-    mouse->ChangeReportRate(static_cast<int>(rate - kReportRatesHz.begin()));
-    WriteMouseSettings(*mouse);
+    const int option = static_cast<int>(rate - kReportRatesHz.begin());
+    if (keyboard) {
+        // As the settings section's option does: the page's settings go
+        // into the profile, which is saved and written as the settings record.
+        keyboard->SelectPollingRate(option);
+        keyboard->ChangeSystemSettings();
+    } else {
+        mouse->ChangeReportRate(option);
+    }
+    WriteMouseSettings(device);
+}
+
+void CMainWnd::SetLightingFor(CKestrelUSBDevice& device, DeviceCommand& command)
+{
+    CLightControlUI* page = device.LightPage();
+    if (!page) {
+        Refuse(command, DeviceCommand::Failure::NotSupported, command.device + " has no lighting");
+        return;
+    }
+    if (!Connected(device)) {
+        Refuse(command, DeviceCommand::Failure::DeviceAbsent, command.device + " is not connected");
+        return;
+    }
+    // Only the modes the page's list offers, and the sliders' ranges.
+    LightInfoRecord record = device.LightState();
+    int mode = -1;
+    std::string names;
+    for (const auto& [number, textId] : page->OfferedModes()) {
+        if (mode < 0 && ModeName(textId) == command.name)
+            mode = number;
+        names += (names.empty() ? "" : ", ") + ModeName(textId);
+    }
+    if (mode < 0) {
+        Refuse(command, DeviceCommand::Failure::OutOfRange,
+               "light mode \"" + command.name + "\" is not one of " + names);
+        return;
+    }
+    record.mode = static_cast<uint8_t>(mode);
+    if (!command.colour.empty()) {
+        if (!ParseColour(command.colour, record)) {
+            Refuse(command, DeviceCommand::Failure::OutOfRange, "colour \"" + command.colour + "\" is not RRGGBB");
+            return;
+        }
+        // A colour of its own ends the seven colours, as the colour edits do.
+        record.multiColor = 0;
+    }
+    struct Step {
+        const char* what;
+        int value;
+        int highest;
+        uint8_t& field;
+    };
+    for (const Step& step : {Step{"brightness", command.first, LightRecordLimits::kMaxBrightness, record.brightness},
+                             Step{"speed", command.second, LightRecordLimits::kMaxSpeed, record.speed}}) {
+        if (step.value == -1)
+            continue;
+        if (step.value < 0 || step.value > step.highest) {
+            Refuse(command, DeviceCommand::Failure::OutOfRange,
+                   std::string(step.what) + " " + std::to_string(step.value) + " is not 0 to " +
+                       std::to_string(step.highest));
+            return;
+        }
+        step.field = static_cast<uint8_t>(step.value);
+    }
+    page->TakeLightRecord(device, record);
 }

@@ -127,6 +127,16 @@ int CLightControlUI::GetModeCount()
     return modeCombo_ ? modeCombo_->GetCount() : 0;
 }
 
+std::vector<std::pair<int, std::string>> CLightControlUI::OfferedModes()
+{
+    FindControls();
+    std::vector<std::pair<int, std::string>> modes;
+    for (int i = 0; modeCombo_ && i < modeCombo_->GetCount(); ++i)
+        if (const ui::Control* item = modeCombo_->GetItemAt(i); item && item->IsOwnVisible())
+            modes.emplace_back(i, item->GetUserData());
+    return modes;
+}
+
 void CLightControlUI::ShowColourInEdits(const LightInfoRecord& record)
 {
     SetColorText(0, ColourText::Format(record.red));

@@ -10,6 +10,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class LightPreviewUI;
@@ -58,6 +59,8 @@ public:
     void InitModes(const std::vector<std::string>& names, const std::vector<int>& visibleFlags, int maxBrightness,
                    int maxSpeed);
     int GetModeCount();
+    // The modes the list offers (its shown items): mode number and text id.
+    std::vector<std::pair<int, std::string>> OfferedModes();
     // Shows a whole light record, then the controls its mode uses.
     void ShowLightInfo(const LightInfoRecord& record);
 
@@ -109,6 +112,10 @@ public:
     // SetLightState, SaveProfile, ApplyLightSettings and WriteProfileRecord
     // with the record, its steps held within their tables.
     void StoreAndApplyLight(LightTarget& device, const LightInfoRecord& record);
+    // A whole record chosen outside the page (the shell's device interface):
+    // as after an edit of the mode, the device leaves synchronised lighting,
+    // the page shows the record and the device stores, applies and writes it.
+    void TakeLightRecord(LightTarget& device, const LightInfoRecord& record);
 
     // A game asks for light mode `mode` with effect selector `effect`
     // (0 also remembers `ownMode`, the device's mode before any game's

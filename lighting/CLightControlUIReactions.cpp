@@ -134,6 +134,14 @@ void CLightControlUI::StoreAndApplyLight(LightTarget& device, const LightInfoRec
     WriteSettings(device);
 }
 
+void CLightControlUI::TakeLightRecord(LightTarget& device, const LightInfoRecord& record)
+{
+    device.SetSyncLighting(0);
+    const LightInfoRecord held = LightRecordLimits::Clamped(record);
+    ShowLightInfo(held);
+    StoreAndApplyLight(device, held);
+}
+
 void CLightControlUI::OnModeChosen(LightTarget& device)
 {
     const int mode = GetMode();

@@ -2,6 +2,7 @@
 
 #include "app/DeviceCommand.h"
 #include "app/MessageNames.h"
+#include "base/Trace.h"
 #include "ui/WindowRegistry.h"
 
 #include <QDBusArgument>
@@ -46,6 +47,7 @@ constexpr Signature kMethods[] = {
     {"GetSettings", "s", DeviceCommand::Operation::GetSettings},
     {"SetDpiStage", "sii", DeviceCommand::Operation::SetDpiStage},
     {"SetReportRate", "si", DeviceCommand::Operation::SetReportRate},
+    {"SetLighting", "sssii", DeviceCommand::Operation::SetLighting},
 };
 
 QString ErrorName(DeviceCommand::Failure failure)
@@ -129,6 +131,13 @@ const char DBusDeviceInterface::kIntrospection[] = R"xml(  <interface name="com.
       <arg name="device" type="s" direction="in"/>
       <arg name="hz" type="i" direction="in"/>
     </method>
+    <method name="SetLighting">
+      <arg name="device" type="s" direction="in"/>
+      <arg name="mode" type="s" direction="in"/>
+      <arg name="colour" type="s" direction="in"/>
+      <arg name="brightness" type="i" direction="in"/>
+      <arg name="speed" type="i" direction="in"/>
+    </method>
   </interface>
 )xml";
 
@@ -138,6 +147,7 @@ bool DBusDeviceInterface::Handle(const QDBusMessage& message, const QDBusConnect
         return false;
     // Calls keep their order: a new one waits behind those already waiting.
     if (!waiting_.empty() || !Run(message, connection)) {
+        Trace("device interface: %s waits its turn", qPrintable(message.member()));
         message.setDelayedReply(true);
         waiting_.push_back({message, connection});
         if (!retry_.isActive()) {
@@ -172,14 +182,29 @@ bool DBusDeviceInterface::Run(const QDBusMessage& message, const QDBusConnection
     const QList<QVariant> args = message.arguments();
     DeviceCommand command;
     command.operation = method->operation;
+    // The signature has been checked: the arguments are what it says.
     if (!args.isEmpty())
         command.device = args[0].toString().toStdString();
-    if (method->operation == DeviceCommand::Operation::SelectProfile)
+    switch (method->operation) {
+    case DeviceCommand::Operation::SelectProfile:
         command.name = args[1].toString().toStdString();
-    if (args.size() >= 2 && method->operation != DeviceCommand::Operation::SelectProfile)
+        break;
+    case DeviceCommand::Operation::SetLighting:
+        command.name = args[1].toString().toStdString();
+        command.colour = args[2].toString().toStdString();
+        command.first = args[3].toInt();
+        command.second = args[4].toInt();
+        break;
+    case DeviceCommand::Operation::SetDpiStage:
         command.first = args[1].toInt();
-    if (args.size() >= 3)
         command.second = args[2].toInt();
+        break;
+    case DeviceCommand::Operation::SetReportRate:
+        command.first = args[1].toInt();
+        break;
+    default:
+        break;
+    }
     if (!receiver_) {
         sender.send(message.createErrorReply(QDBusError::Failed, "The program's window is not up yet"));
         return true;

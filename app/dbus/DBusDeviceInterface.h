@@ -16,6 +16,8 @@
 //   GetSettings(s device) -> s           one JSON document
 //   SetDpiStage(s device, i stage, i dpi)
 //   SetReportRate(s device, i hz)
+//   SetLighting(s device, s mode, s colour, i brightness, i speed)
+//                                        colour "" and -1 keep the device's
 // Each call is handed to the main window, which runs it as the page runs the
 // same action; a call that arrives while a page operation runs waits its turn
 // (its answer is sent once it has run). Refusals are named D-Bus errors

@@ -33,8 +33,9 @@ TEST(CtlHelp, ListsTheCommandsAndOptionsOfTheManualPage)
     std::set<std::string> help;
     std::istringstream usage(CtlUsage());
     for (std::string line; std::getline(usage, line);) {
-        // "  dpi DEVICE STAGE VALUE  set DPI stage ...": the words before the gap.
-        if (!line.starts_with("  "))
+        // "  dpi DEVICE STAGE VALUE  set DPI stage ...": the words before the
+        // gap; a description's second line starts further in.
+        if (!line.starts_with("  ") || line.starts_with("   "))
             continue;
         const std::string entry = line.substr(2, line.find("  ", 2) - 2);
         help.insert(entry);
@@ -54,6 +55,8 @@ TEST(CtlHelp, ListsTheCommandsAndOptionsOfTheManualPage)
     }
     EXPECT_EQ(help, manual);
     EXPECT_TRUE(help.contains("dpi DEVICE STAGE VALUE"));
+    EXPECT_TRUE(help.contains("light DEVICE MODE [RRGGBB]"));
+    EXPECT_TRUE(help.contains("--brightness N"));
 }
 
 } // namespace

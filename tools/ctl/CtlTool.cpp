@@ -79,6 +79,9 @@ struct Request {
     std::string command;
     std::vector<std::string> operands;
     bool json = false;
+    // light's --brightness and --speed as typed.
+    std::optional<std::string> brightness;
+    std::optional<std::string> speed;
 };
 
 class Client {
@@ -212,9 +215,15 @@ int Client::Settings(const std::string& device, bool json)
     if (settings.isMember("report_rate"))
         std::fprintf(out_, "report rate: %d Hz\n", settings["report_rate"].asInt());
     const Json::Value& light = settings["lighting"];
-    if (light.isObject())
-        std::fprintf(out_, "lighting: mode %d, colour %s, brightness %d, speed %d\n", light["mode"].asInt(),
-                     light["colour"].asString().c_str(), light["brightness"].asInt(), light["speed"].asInt());
+    if (light.isObject()) {
+        std::fprintf(out_, "lighting: mode %s, colour %s, brightness %d, speed %d\n",
+                     light["mode"].asString().c_str(), light["colour"].asString().c_str(), light["brightness"].asInt(),
+                     light["speed"].asInt());
+        std::string modes;
+        for (const Json::Value& mode : light["modes"])
+            modes += (modes.empty() ? "" : " ") + mode.asString();
+        std::fprintf(out_, "light modes: %s\n", modes.c_str());
+    }
     return kDone;
 }
 
@@ -252,6 +261,15 @@ int Client::Run(const Request& request)
         if (const auto hz = Number(operands[1]))
             return Change("SetReportRate", {device, *hz}, request.json);
     }
+    if (request.command == "light" && (operands.size() == 2 || operands.size() == 3)) {
+        // -1 and an empty colour keep what the device has.
+        const auto brightness = request.brightness ? Number(*request.brightness) : -1;
+        const auto speed = request.speed ? Number(*request.speed) : -1;
+        const QString colour = operands.size() == 3 ? QString::fromStdString(operands[2]) : QString();
+        if (brightness && speed)
+            return Change("SetLighting", {device, QString::fromStdString(operands[1]), colour, *brightness, *speed},
+                          request.json);
+    }
     std::fprintf(err_, "%s", CtlUsage());
     return kUsage;
 }
@@ -267,9 +285,15 @@ const char* CtlUsage()
            "  profile DEVICE NAME     select the profile NAME\n"
            "  settings DEVICE         the device's profile, DPI stages, report rate and lighting\n"
            "  dpi DEVICE STAGE VALUE  set DPI stage STAGE (1 to 5) to VALUE DPI\n"
-           "  rate DEVICE HZ          set the report rate (125, 250, 500, 1000 or 2000)\n"
+           "  rate DEVICE HZ          set the report rate (125, 250, 500, 1000 or 2000;\n"
+           "                          a keyboard up to 1000)\n"
+           "  light DEVICE MODE [RRGGBB]\n"
+           "                          set the lighting mode (a name that settings lists),\n"
+           "                          and the colour, as six hexadecimal digits\n"
            "\n"
            "  --json                  print one JSON document on stdout\n"
+           "  --brightness N          light: the brightness, 0 to 4\n"
+           "  --speed N               light: the speed, 0 to 4\n"
            "  --help                  print this text\n"
            "\n"
            "Exit status: 0 done; 1 the program is not running, the device is absent or a\n"
@@ -279,20 +303,32 @@ const char* CtlUsage()
 int RunCtl(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
 {
     Request request;
-    for (const std::string& arg : args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--help") {
             std::fprintf(out, "%s", CtlUsage());
             return kDone;
         }
-        if (arg == "--json")
+        if (arg == "--json") {
             request.json = true;
-        else if (arg.starts_with("--")) {
+        } else if (arg == "--brightness" || arg == "--speed") {
+            if (i + 1 == args.size()) {
+                std::fprintf(err, "veltrane-ctl: %s needs a value\n%s", arg.c_str(), CtlUsage());
+                return kUsage;
+            }
+            (arg == "--brightness" ? request.brightness : request.speed) = args[++i];
+        } else if (arg.starts_with("--")) {
             std::fprintf(err, "veltrane-ctl: unknown option %s\n%s", arg.c_str(), CtlUsage());
             return kUsage;
-        } else if (request.command.empty())
+        } else if (request.command.empty()) {
             request.command = arg;
-        else
+        } else {
             request.operands.push_back(arg);
+        }
+    }
+    if ((request.brightness || request.speed) && request.command != "light") {
+        std::fprintf(err, "veltrane-ctl: --brightness and --speed go with light\n%s", CtlUsage());
+        return kUsage;
     }
     const int code = Client(out, err).Run(request);
     QDBusConnection::disconnectFromBus(kConnectionName);
