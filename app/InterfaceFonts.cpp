@@ -2,11 +2,15 @@
 
 #include "ui/PaintManager.h"
 
+#include <algorithm>
 #include <array>
 
 namespace InterfaceFonts {
 
 namespace {
+
+// The interface's languages, by index (Language.config's order).
+constexpr int kLanguages = 16;
 
 struct FontRow {
     int id;
@@ -50,6 +54,15 @@ std::string FaceForLanguage(int languageIndex)
     default:
         return "Verdana Unicode MS";
     }
+}
+
+std::vector<std::string> AllFaces()
+{
+    std::vector<std::string> faces;
+    for (int language = 0; language < kLanguages; ++language)
+        if (std::string face = FaceForLanguage(language); std::find(faces.begin(), faces.end(), face) == faces.end())
+            faces.push_back(std::move(face));
+    return faces;
 }
 
 std::vector<FaceFamilies> FaceSubstitutes()

@@ -16,6 +16,8 @@ namespace InterfaceFonts {
 // The face of a language index: Thai (15), Simplified Chinese (0),
 // Traditional Chinese (2) have their own; every other language the same.
 std::string FaceForLanguage(int languageIndex);
+// The faces of all the languages, each once.
+std::vector<std::string> AllFaces();
 // Whether switching languages changes the face (the previous index is -1
 // before the first language, so the first switch always sets the fonts).
 bool ChangeOnSwitch(int previousIndex, int index);

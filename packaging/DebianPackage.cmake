@@ -26,6 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.veltrane.com/")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The interface's Thai and Chinese faces are the Noto packages' fonts
+# (shlibdeps adds the libraries after these).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-cjk")
 # udevadm is called only when it is there; the desktop reaches the devices
 # through the seat's uaccess tag, which needs systemd's logind.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev")

@@ -41,6 +41,24 @@ TEST_F(ProgramTest, DemoScreenshotIsWrittenAndTheProgramEnds)
     EXPECT_EQ(PngSize(picture), std::make_pair(1000u, 640u));
 }
 
+// Run from the build tree, each interface face is drawn in its Noto font
+// (the Thai and Traditional Chinese files beside the program, the others
+// the system's).
+TEST_F(ProgramTest, EveryInterfaceFaceFindsItsNotoFont)
+{
+    PrivateBus bus;
+    ProgramProcess program;
+    const std::string trace = temp / "trace.txt";
+    ASSERT_TRUE(program.Start({"--screenshot", temp / "out.png", "--quit-after", "500"}, Environment(trace)));
+    EXPECT_EQ(program.Wait(5min), 0);
+    const std::string text = ReadText(trace);
+    for (const char* drawn : {"\"Noto Sans Thai\" is drawn in Noto Sans Thai\n",
+                              "\"汉仪菱心体简\" is drawn in Noto Sans CJK SC\n",
+                              "\"Noto Sans CJK TC Regular\" is drawn in Noto Sans CJK TC\n",
+                              "\"Verdana Unicode MS\" is drawn in Noto Sans\n"})
+        EXPECT_NE(text.find(std::string("font: ") + drawn), std::string::npos) << drawn << text.substr(0, 2000);
+}
+
 TEST_F(ProgramTest, ScreenshotThatCannotBeWrittenFails)
 {
     PrivateBus bus;

@@ -25,6 +25,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6dbus6 libjsoncpp25 libudev1 libcurl4 libpulse0; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
+# The interface's Thai and Chinese faces are the Noto packages' fonts, not
+# copies of them.
+for fonts in fonts-noto-core fonts-noto-cjk; do
+  [[ $depends == *"$fonts"* ]] || fail "Depends lacks $fonts: $depends"
+done
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx './postinst' || fail "no postinst"
 
 root=$work/root
@@ -51,6 +56,8 @@ for file in \
 done
 [ -L "$root/usr/bin/veltrane" ] || fail "/usr/bin/veltrane is not a link"
 [ ! -e "$root/etc" ] || fail "the package puts files in /etc: $(find "$root/etc" -type f)"
+fonts=$(dpkg-deb -c "$deb" | grep -E '\.(ttf|otf|ttc)$' || true)
+[ -z "$fonts" ] || fail "the package holds font files: $fonts"
 for size in 32 64 256 512; do
   file "$root/usr/share/icons/hicolor/${size}x${size}/apps/veltrane.png" | grep -q "PNG image data, $size x $size," ||
     fail "the ${size}x${size} icon is not that size"
@@ -67,11 +74,22 @@ mkdir -p "$home/runtime"
 chmod 700 "$home/runtime"
 # Its own session bus and folders: a copy running elsewhere does not count.
 env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen \
+  VELTRANE_DEBUG_FILE="$work/trace.txt" \
   dbus-run-session -- "$root/usr/bin/veltrane" --demo --screenshot "$work/window.png" --quit-after 3000 ||
   fail "the unpacked program's --demo --screenshot exited with $?"
 file "$work/window.png" | grep -qE 'PNG image data, [0-9]{4} x [0-9]{3,4},' ||
   fail "no window picture: $(file "$work/window.png")"
+# Each face of the interface is drawn in its Noto font, found among the
+# system's (the fonts packages the package depends on are installed here).
+for drawn in '"Noto Sans Thai" is drawn in Noto Sans Thai' \
+    '"汉仪菱心体简" is drawn in Noto Sans CJK SC' \
+    '"Noto Sans CJK TC Regular" is drawn in Noto Sans CJK TC' \
+    '"Verdana Unicode MS" is drawn in Noto Sans'; do
+  grep -qxF "font: $drawn" "$work/trace.txt" || fail "not: $drawn; $(grep '^font: ' "$work/trace.txt")"
+done
 
 # Warnings kept on purpose are listed in README's Installing section.
-lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" || fail "lintian reports errors: $(cat "$work/lintian.txt")"
+cat "$work/lintian.txt"
+! grep -q 'duplicate-font-file' "$work/lintian.txt" || fail "lintian finds a copied font"
 echo "package $(basename "$deb") checked"

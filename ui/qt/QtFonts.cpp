@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 #include <algorithm>
 
@@ -47,6 +48,11 @@ void QtFonts::SetSubstitutes(const std::string& face, const std::vector<std::str
         list << QString::fromStdString(family);
     QFont::removeSubstitutions(QString::fromStdString(face));
     QFont::insertSubstitutions(QString::fromStdString(face), list);
+}
+
+std::string QtFonts::DrawnFamily(const std::string& face)
+{
+    return QFontInfo(ToQFont({face, 14, false, false, false})).family().toStdString();
 }
 
 QFont QtFonts::ToQFont(const FontInfo& font)

@@ -20,6 +20,8 @@ public:
     // Text asking for `face` is drawn in the first of `families` that is
     // installed; the following ones give the glyphs it lacks.
     static void SetSubstitutes(const std::string& face, const std::vector<std::string>& families);
+    // The installed family text asking for `face` is drawn in.
+    static std::string DrawnFamily(const std::string& face);
     // The Qt font of a font table entry (its size in pixels).
     static QFont ToQFont(const FontInfo& font);
 };
