@@ -11,6 +11,7 @@
 #include "lighting/LightRecordLimits.h"
 #include "models/CKestrelUSBDevice.h"
 #include "models/keyboard/CKestrelKeyboardDevice.h"
+#include "models/keyboard/KeyboardPageControls.h"
 #include "models/mouse/CKestrelMouseDevice.h"
 #include "profiles/CDeviceProfileUI.h"
 #include "profiles/CKeyboardProfiledata.h"
@@ -25,7 +26,7 @@ namespace {
 // The report rates of the pages' options, in their order: the keyboard
 // offers the first four.
 constexpr std::array<int, CKestrelMouseDevice::kReportRates> kReportRatesHz = {125, 250, 500, 1000, 2000};
-constexpr size_t kKeyboardReportRates = 4;
+constexpr size_t kKeyboardReportRates = KeyboardPageControls::kPollingRates;
 constexpr int kStages = 5;
 // A light mode's text id is this and its name for the shell.
 constexpr std::string_view kModePrefix = "light_mode_";
@@ -100,7 +101,9 @@ bool ParseColour(const std::string& text, LightInfoRecord& record)
 {
     if (text.size() != 6 || !std::all_of(text.begin(), text.end(), [](char c) { return HexDigitValue(c) >= 0; }))
         return false;
-    auto byte = [&](size_t at) { return static_cast<uint8_t>(HexDigitValue(text[at]) * 16 + HexDigitValue(text[at + 1])); };
+    auto byte = [&](size_t at) {
+        return static_cast<uint8_t>(HexDigitValue(text[at]) * 16 + HexDigitValue(text[at + 1]));
+    };
     record.red = byte(0);
     record.green = byte(2);
     record.blue = byte(4);

@@ -114,7 +114,8 @@ protected:
     {
         const std::string folder = temp / "data/Veltrane Software/mouse/";
         const Json::Value list = ReadJsonFile(folder + "ProfileList.ini");
-        return ReadJsonFile(folder + list["profilelist"][0]["profileUUID"].asString() + ".Json")["Device"][0]["LightInfo"];
+        const std::string profile = folder + list["profilelist"][0]["profileUUID"].asString() + ".Json";
+        return ReadJsonFile(profile)["Device"][0]["LightInfo"];
     }
 
     PrivateBus bus;
