@@ -219,6 +219,18 @@ TEST_F(CtlRun, ChangesReachTheMouseAndShowInTheWindowAndRefusalsWriteNothing)
                                 "blink_four off\n"),
               std::string::npos)
         << settings.out;
+    // The shell's completion asks the running program for device ids and
+    // light modes.
+    auto complete = [&](const std::string& words, int current) {
+        const std::string script = "PATH=\"" + ProgramFolder() + ":$PATH\"; source \"" VELTRANE_SOURCE_DIR
+                                   "/packaging/bash-completion/veltrane-ctl\"; COMP_WORDS=(" + words +
+                                   "); COMP_CWORD=" + std::to_string(current) +
+                                   "; _veltrane_ctl; echo \"${COMPREPLY[*]}\"";
+        return Finish(Spawn("bash", {"-c", script}, "completion"), "completion").out;
+    };
+    EXPECT_EQ(complete("veltrane-ctl light mo", 2), "mouse mousepad\n");
+    EXPECT_EQ(complete("veltrane-ctl light mouse --brightness 2 br", 5), "breathing breathing_four\n");
+    EXPECT_EQ(complete("veltrane-ctl light mouse static --s", 4), "--speed\n");
     const Json::Value document = ParseJson(Ctl({"--json", "settings", "mouse"}).out);
     EXPECT_EQ(document["dpi_stages"][0]["dpi"].asInt(), 1200);
     EXPECT_EQ(document["report_rate"].asInt(), 250);
