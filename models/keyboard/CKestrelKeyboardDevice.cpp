@@ -96,6 +96,7 @@ int CKestrelKeyboardDevice::ReadInfoAndKeys()
     channel.EndTransfer();
     const KeyboardKeyMaps::KeyBytes written = WrittenKeyBytes();
     maps_.Rebuild(keyTable_, keyMap_, KeyCount(), &written);
+    ShowConnected();
     return kResultOk;
 }
 

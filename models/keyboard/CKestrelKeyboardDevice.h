@@ -171,6 +171,8 @@ protected:
     // Whichever way the light mode changed, its first step starts the music
     // state afresh (a key pressed just before keeps its light).
     void LightModeChangedLocked(uint8_t mode) override;
+    // The ripple and the trigger with nothing moving sleep until a key press.
+    bool LightRestingLocked() const override;
 
 private:
     int KeyCount() const;
@@ -183,6 +185,8 @@ private:
     std::array<uint8_t, kImageLength> BankImage(const std::vector<CustomLightColor>& colours) const;
     int StoreCustomColours(std::vector<CustomLightColor> colours);
     int MacroImage(const std::vector<int>& usedMacros, std::vector<uint8_t>& image);
+    // The page's sections enabled once the keyboard has been read.
+    void ShowConnected();
     // Each page key's table bytes as WriteKeyAssignments writes them.
     KeyboardKeyMaps::KeyBytes WrittenKeyBytes();
     // Whether a page key plays a macro of the list (with a device key or not).

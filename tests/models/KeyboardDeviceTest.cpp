@@ -1,6 +1,8 @@
 #include "base/AppFolders.h"
+#include "device/light/LightThread.h"
 #include "keys/KeyAssignmentTypes.h"
 #include "models/keyboard/KeyboardKeyTable.h"
+#include "models/keyboard/KeyboardPatterns.h"
 #include "models/keyboard/KeyboardSettingsRecord.h"
 #include "profiles/CKeyboardProfiledata.h"
 #include "sim/SimKeyboardKeys.h"
@@ -79,6 +81,16 @@ TEST_F(Keyboard, MapsEveryPageKeyToItsDeviceKeyAndLedFromTheShuffledOrderOnBothR
             EXPECT_EQ(maps.DeviceKey(j), 255) << j;
         Disconnect(route);
     }
+}
+
+// The page's sections are greyed until the keyboard has told what it is.
+TEST_F(Keyboard, ThePageIsGreyedUntilTheKeyboardHasBeenRead)
+{
+    const ui::Control* sections = window.FindAs<ui::Control>("device_function_switch");
+    ASSERT_NE(sections, nullptr);
+    EXPECT_FALSE(sections->IsEnabled());
+    Connect("keyboard-receiver");
+    EXPECT_TRUE(sections->IsEnabled());
 }
 
 TEST(KeyboardKeyMaps, MapBytesAtOrAboveTheKeyCountAndTakenKeysGiveNothing)
@@ -453,6 +465,30 @@ TEST_F(Keyboard, AReactiveModeLightsThePressedKeyAndLetsItFade)
     EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend())) << "it fades";
     EXPECT_LT(seen.back(), 40);
     EXPECT_EQ(LedColour::Unpack(device->GetLedColour(49)).red, 0x12) << "the profile's colour";
+}
+
+// The ripple and the trigger move only when a key is pressed: with nothing
+// moving, a step lets the light thread sleep until a press wakes it; a press
+// moves them until the last ring and lit key are gone, then they rest again.
+TEST_F(Keyboard, PressDrivenPatternsRestUntilAKeyIsPressed)
+{
+    SimFirmware& firmware = Connect("keyboard");
+    for (int mode : {KeyboardPatterns::kRipple, KeyboardPatterns::kTrigger}) {
+        SCOPED_TRACE(mode);
+        Json::Value document = KnownProfile();
+        document["LightInfo"]["SelectItem"] = mode;
+        UseProfile("pattern" + std::to_string(mode), document);
+        EXPECT_EQ(device->RunLightTick(8), LightThread::kSteady);
+        EXPECT_EQ(device->RunLightTick(8), LightThread::kSteady);
+        firmware.KeyEvent(static_cast<uint8_t>(device->KeyMaps().DeviceKey(49)), true);
+        ASSERT_TRUE(Loop().WaitUntil([&] { return device->Driver().KeyEffects().Intensities()[49] == 255; }, 5000));
+        constexpr int kMostSteps = 2000;
+        int steps = 0;
+        while (steps < kMostSteps && device->RunLightTick(8) != LightThread::kSteady)
+            ++steps;
+        EXPECT_GT(steps, 5) << "the press moved it";
+        EXPECT_LT(steps, kMostSteps) << "and it came to rest";
+    }
 }
 
 TEST_F(Keyboard, EveryModeRunsAtEverySpeedInsideItsTables)
