@@ -1,5 +1,6 @@
 // Every layout in every language, offscreen with the fonts the program
-// uses: a one-line text must fit its control, a wrapped one its height; and
+// uses: a one-line text must fit its control (an ellipsis is for names users
+// type, never for the interface's own texts), a wrapped one its height; and
 // each interface face resolves to the family the program depends on.
 
 #include "app/ApplicationFonts.h"
@@ -300,7 +301,7 @@ protected:
         if (style & ui::TextStyle::WordBreak) {
             const QRect needed = metrics.boundingRect(QRect(0, 0, box.Width(), 100000), Qt::TextWordWrap, shown);
             EXPECT_LE(needed.height(), box.Height()) << where << " wraps to more lines than fit";
-        } else if (!(style & ui::TextStyle::EndEllipsis)) {
+        } else {
             EXPECT_LE(metrics.horizontalAdvance(shown), box.Width()) << where << " is wider than its control";
         }
     }

@@ -55,10 +55,11 @@ void PrintBlock(std::ostream& out, long index, const SpectrumFrame& frame, const
 } // namespace
 
 int RunAudioTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                 const CAudioManager::SourceFactory& sources, const MixerLibraryFactory& mixers)
+                 const CAudioManager::SourceFactory& sources, const MixerLibraryFactory& mixers,
+                 const std::string& sysfsRoot)
 {
     if (!args.empty() && args[0] == "chip")
-        return RunChipCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err, mixers);
+        return RunChipCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err, mixers, sysfsRoot);
     Options options;
     if (!ParseOptions(args, options)) {
         err << kUsage;

@@ -2,7 +2,9 @@
 
 #include "audio/AudioSdkBridge.h"
 #include "sim/SimAudioChip.h"
+#include "tools/audiotool/PluggedHeadsets.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -13,7 +15,8 @@ namespace {
 constexpr const char* kUsage = "usage: veltrane-audiotool chip [--sim | --mixer NAME] endpoints\n"
                                "       veltrane-audiotool chip [--sim | --mixer NAME] get NAME [--channel N]\n"
                                "       veltrane-audiotool chip [--sim | --mixer NAME] set NAME VALUE [--channel N]\n"
-                               "VALUE with a point is written as a float, else as an integer\n";
+                               "VALUE with a point is written as a float, else as an integer; without --sim or\n"
+                               "--mixer, the mixer of the plugged headset's sound card\n";
 
 std::optional<long> WholeNumber(const std::string& text)
 {
@@ -59,10 +62,32 @@ void PrintEndpoints(AudioConfigLibrary& library, const AudioSdkBridge& bridge, s
     out << "chosen playback=" << chosen[0] << " recording=" << chosen[1] << "\n";
 }
 
+// The ALSA mixer name of the plugged headset's sound card; nullopt (with
+// the reason on `err`) when there is no headset or it has no card.
+std::optional<std::string> HeadsetMixer(const std::string& sysfsRoot, std::ostream& err)
+{
+    const std::vector<PluggedHeadset> headsets = FindPluggedHeadsets(sysfsRoot);
+    if (headsets.empty()) {
+        err << "no headset plugged in (--sim uses the simulated chip, --mixer NAME a named mixer)\n";
+        return std::nullopt;
+    }
+    const auto withCard =
+        std::find_if(headsets.begin(), headsets.end(), [](const PluggedHeadset& headset) { return headset.card; });
+    if (withCard == headsets.end()) {
+        err << "the headset (" << headsets.front().node << ") has no sound card\n";
+        return std::nullopt;
+    }
+    const std::string name = "hw:" + std::to_string(*withCard->card);
+    if (headsets.size() > 1)
+        err << headsets.size() << " headsets plugged in; using " << withCard->node << " (mixer " << name
+            << "); --mixer NAME picks another\n";
+    return name;
+}
+
 } // namespace
 
 int RunChipCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   const MixerLibraryFactory& mixer)
+                   const MixerLibraryFactory& mixer, const std::string& sysfsRoot)
 {
     std::shared_ptr<AudioConfigLibrary> library;
     std::optional<std::string> mixerName;
@@ -92,9 +117,14 @@ int RunChipCommand(const std::vector<std::string>& args, std::ostream& out, std:
     const bool endpoints = words.size() == 1 && words[0] == "endpoints" && !channel;
     const bool get = words.size() == 2 && words[0] == "get";
     const bool set = words.size() == 3 && words[0] == "set";
-    if ((!endpoints && !get && !set) || (!sim && !mixerName)) {
+    if (!endpoints && !get && !set) {
         err << kUsage;
         return 2;
+    }
+    if (!sim && !mixerName) {
+        mixerName = HeadsetMixer(sysfsRoot, err);
+        if (!mixerName)
+            return 1;
     }
     if (sim)
         library = std::make_shared<SimAudioChip>();

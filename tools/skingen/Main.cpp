@@ -15,6 +15,7 @@
 #include "tools/skingen/PowerGlyphs.h"
 #include "tools/skingen/ShootGlyphs.h"
 #include "tools/skingen/SkinPainter.h"
+#include "tools/skingen/SurroundPicture.h"
 #include "tools/skingen/UpdateGlyphs.h"
 #include "tools/skingen/WindowGlyphs.h"
 
@@ -221,6 +222,7 @@ std::vector<SkinImage> AllImages()
     {"icon/veltrane.png", 256, 256, 64, skin::DrawProgramIcon},
     {"icon/veltrane_tray.png", 32, 32, 64, skin::DrawProgramIcon},
     {"common/light/slider_track.png", 16, 32, 16, [](QPainter& p) { skin::DrawSliderBand(p, skin::kBorder); }},
+    {"common/headset/surround.png", 360, 240, 360, skin::DrawSurroundPicture},
     {"common/headset/eq_track.png", 32, 16, 32, [](QPainter& p) { skin::DrawUprightSliderBand(p, skin::kBorder); }},
     {"common/headset/eq_fill.png", 32, 16, 32, [](QPainter& p) { skin::DrawUprightSliderBand(p, skin::kAccent); }},
     {"common/headset/eq_fill_disabled.png", 32, 16, 32,

@@ -76,7 +76,7 @@ QPainterPath WheelSlot()
     return Rounded(90, 34, 20, 58, 10);
 }
 
-Part Make(const QPainterPath& shape)
+PicturePart Make(const QPainterPath& shape)
 {
     const QRectF bounds = shape.boundingRect();
     return {shape, QRectF(bounds.topLeft() * kScale, bounds.size() * kScale).toAlignedRect()};
@@ -99,7 +99,7 @@ QPainterPath RearLed()
 
 } // namespace
 
-Part Key(int index)
+PicturePart Key(int index)
 {
     const QPainterPath body = Body();
     QPainterPath left;
@@ -132,7 +132,7 @@ Part Key(int index)
     }
 }
 
-Part Led(int index)
+PicturePart Led(int index)
 {
     if (index == 14)
         return Make(RearLed());
@@ -199,7 +199,7 @@ void DrawBody(QPainter& painter)
 
 void DrawKeyHighlight(QPainter& painter, int index)
 {
-    const Part key = Key(index);
+    const PicturePart key = Key(index);
     painter.translate(-QPointF(key.box.topLeft()) / kScale);
     painter.setPen(QPen(kAccent, 1.5));
     QColor fill = kAccent;
@@ -210,11 +210,7 @@ void DrawKeyHighlight(QPainter& painter, int index)
 
 void DrawLedShape(QPainter& painter, int index)
 {
-    const Part led = Led(index);
-    painter.translate(-QPointF(led.box.topLeft()) / kScale);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawPath(led.shape);
+    DrawPartShape(painter, Led(index), kScale);
 }
 
 void DrawLogo(QPainter& painter)

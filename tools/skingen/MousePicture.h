@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/skingen/LedRingPicture.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRect>
@@ -24,13 +26,9 @@ constexpr int kPanelHeight = 240;
 constexpr int kKeys = 11;
 constexpr int kLeds = 15;
 
-struct Part {
-    QPainterPath shape; // in grid units
-    QRect box;          // the control's rectangle on the page: the scaled shape's bounds, whole pixels
-};
-
-Part Key(int index);
-Part Led(int index);
+// A part's box is its scaled shape's bounds.
+PicturePart Key(int index);
+PicturePart Led(int index);
 // The logo's rectangle on the page; its image is drawn on a 24 x 24 grid.
 QRect LogoBox();
 // The second preview: one dot per LED below the body.
