@@ -11,13 +11,6 @@ std::array<uint8_t, KeyboardKeyMaps::kPageKeys> KeyboardKeyMaps::Filled()
     return map;
 }
 
-void KeyboardKeyMaps::Clear()
-{
-    deviceKey_ = Filled();
-    led_ = Filled();
-    keyCount_ = 0;
-}
-
 void KeyboardKeyMaps::Rebuild(const Image& keyTable, const Image& keyMap, int keyCount, const KeyBytes* written)
 {
     // A device key's three bytes and its LED must lie inside the images,

@@ -32,8 +32,6 @@ public:
     using KeyBytes = std::array<std::array<uint8_t, 3>, kPageKeys>;
 
     void Rebuild(const Image& keyTable, const Image& keyMap, int keyCount, const KeyBytes* written = nullptr);
-    // Forgets the device keys, for a keyboard that may not be the last one.
-    void Clear();
 
     // kNone for a key outside 0 to 169 or without one.
     int DeviceKey(int pageKey) const;

@@ -143,23 +143,21 @@ TEST(KeyboardKeyMaps, ReassignedKeysKeepTheirDeviceKeys)
         std::copy(rows[k].begin(), rows[k].end(), table.begin() + 3 * k);
         map[static_cast<size_t>(k)] = static_cast<uint8_t>(3 - k);
     }
+    // One map read after read, as one keyboard's reads come.
     KeyboardKeyMaps maps;
     struct Case {
         const char* what;
-        bool fresh;
         const KeyboardKeyMaps::KeyBytes* written;
         int keyCount;
         int expected[3];
     };
     const Case cases[] = {
-        {"a fresh start with the written bytes", true, &written, 4, {0, 1, 2}},
-        {"a later read keeps the keys", false, nullptr, 4, {0, 1, 2}},
-        {"another key count is another keyboard", false, nullptr, 5, {1, 0, 255}},
+        {"a first read with the written bytes", &written, 4, {0, 1, 2}},
+        {"a later read keeps the keys", nullptr, 4, {0, 1, 2}},
+        {"another key count is another keyboard", nullptr, 5, {1, 0, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.fresh)
-            maps.Clear();
         maps.Rebuild(table, map, c.keyCount, c.written);
         for (int j = 0; j < 3; ++j) {
             EXPECT_EQ(maps.DeviceKey(j), c.expected[j]) << j;
