@@ -217,6 +217,7 @@ void CaptureTenSeconds(benchmark::State& state, bool tone)
     state.counters["ui_cpu_percent"] = uiSeconds / 10.0 * 100.0;
     state.counters["wake_ups"] = static_cast<double>(after.wakeUps - before.wakeUps);
     state.counters["blocks"] = static_cast<double>(measuredBlocks);
+    state.counters["dropped"] = static_cast<double>(manager.droppedBlocks());
 }
 BENCHMARK_CAPTURE(CaptureTenSeconds, Tone, true)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(CaptureTenSeconds, NoKeyboardInMusicMode, false)

@@ -85,6 +85,8 @@ struct ScriptMemoryRef {
     std::string region; // info, settings, keys, keymap, colours, macro, recoil, status, frame
     size_t offset = 0;
     std::vector<uint8_t> bytes;
+    // Written !BYTES (expect-memory, wait-memory): the memory holds anything but BYTES.
+    bool anythingBut = false;
 };
 
 struct ScriptLine {

@@ -224,8 +224,8 @@ std::optional<std::vector<uint8_t>> HexBytes(const Token& token)
     return bytes;
 }
 
-// DEVICE REGION OFFSET BYTES from args[0..3].
-bool MemoryPlace(const std::vector<Token>& args, ScriptMemoryRef& memory, std::string& error)
+// DEVICE REGION OFFSET BYTES from args[0..3]; a check may write !BYTES.
+bool MemoryPlace(const std::vector<Token>& args, ScriptMemoryRef& memory, std::string& error, bool check = false)
 {
     if (args.size() < 4 || args[0].quoted || args[0].text.empty() || args[1].quoted)
         return false;
@@ -240,7 +240,11 @@ bool MemoryPlace(const std::vector<Token>& args, ScriptMemoryRef& memory, std::s
     if (!offset)
         return false;
     memory.offset = static_cast<size_t>(*offset);
-    const auto bytes = HexBytes(args[3]);
+    Token written = args[3];
+    memory.anythingBut = check && !written.quoted && written.text.starts_with('!');
+    if (memory.anythingBut)
+        written.text.erase(0, 1);
+    const auto bytes = HexBytes(written);
     if (!bytes) {
         error = "BYTES are pairs of hexadecimal digits (\"0A FF\" or 0AFF)";
         return false;
@@ -420,10 +424,11 @@ bool ReadArguments(const CommandForm& form, const std::vector<Token>& args, Scri
         return target.has_value();
     }
     case ScriptCommand::SimSet:
-    case ScriptCommand::ExpectMemory:
         return args.size() == 4 && MemoryPlace(args, line.memory, error);
+    case ScriptCommand::ExpectMemory:
+        return args.size() == 4 && MemoryPlace(args, line.memory, error, true);
     case ScriptCommand::WaitMemory: {
-        if (args.size() < 4 || args.size() > 5 || !MemoryPlace(args, line.memory, error))
+        if (args.size() < 4 || args.size() > 5 || !MemoryPlace(args, line.memory, error, true))
             return false;
         const auto ms = args.size() == 5 ? Integer(args[4], 0) : std::optional<int>(kDefaultWaitForMs);
         line.value = ms.value_or(0);

@@ -298,7 +298,7 @@ ScriptOutcome ScriptPlayer::CheckMemory(const ScriptLine& line)
     std::vector<uint8_t> bytes;
     if (std::string problem = services_.devices->Read(place, place.bytes.size(), bytes); !problem.empty())
         return ScriptOutcome::Fail(problem);
-    if (bytes != place.bytes)
+    if ((bytes == place.bytes) == place.anythingBut)
         return ScriptOutcome::Fail(place.device + "'s " + place.region + " memory at " + std::to_string(place.offset) +
                                    " holds " + HexText(bytes));
     return {};

@@ -129,8 +129,7 @@ int CKestrelKeyboardDevice::ReadCurrentSettings()
     // The copy keeps the mode index; the music modes' 0xFE keeps the one shown.
     record[1] = light.mode;
     settingsCopy_ = record;
-    if (light.mode != before.mode || light.mode == kModeCustom)
-        ResetKeyEffects();
+    StartLightMode(light.mode);
     SetLightState(light);
 
     CKeyboardProfiledata& profile = KeyboardProfile();

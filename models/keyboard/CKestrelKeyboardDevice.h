@@ -10,6 +10,7 @@
 #include "profiles/ProfileRecords.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -168,9 +169,6 @@ public:
 
 protected:
     std::span<const LightModeRow> LightModes() const override;
-    // Whichever way the light mode changed, its first step starts the music
-    // state afresh (a key pressed just before keeps its light).
-    void LightModeChangedLocked(uint8_t mode) override;
     // The ripple and the trigger with nothing moving sleep until a key press.
     bool LightRestingLocked() const override;
 
@@ -192,6 +190,10 @@ private:
     // Whether a page key plays a macro of the list (with a device key or not).
     bool KeysPlayMacros();
     int ReactiveKey(uint16_t deviceKey, bool pressed);
+    // A light mode about to run: a mode other than the one applied last (and
+    // the custom mode every time) starts the key effects and the music state
+    // afresh, once.
+    void StartLightMode(uint8_t mode);
     void ResyncDevice();
 
     // Light effects of the keyboard.
@@ -218,6 +220,8 @@ private:
     KeyboardPageControls controls_;
     bool customOffColour_ = false;
     bool repeatHintShown_ = false; // the test field holds the hint, not typed text
+    // The light mode last applied or read from the keyboard; none at first.
+    std::atomic<int> appliedMode_{-1};
 
     // Under the driver's light lock: the current group's colours (mode 20).
     std::vector<CustomLightColor> customColours_;

@@ -75,11 +75,17 @@ std::span<const CKestrelUSBDevice::LightModeRow> CKestrelKeyboardDevice::LightMo
 
 int CKestrelKeyboardDevice::ApplyLightSettings()
 {
-    const uint8_t before = Driver().LightState().mode;
     const int result = CKestrelUSBDevice::ApplyLightSettings();
-    if (Driver().LightState().mode != before || Driver().LightState().mode == kModeCustom)
-        ResetKeyEffects();
+    StartLightMode(Driver().LightState().mode);
     return result;
+}
+
+void CKestrelKeyboardDevice::StartLightMode(uint8_t mode)
+{
+    // Compared with the mode applied last, not the light state: the lighting
+    // page stores the new state before it applies it.
+    if (appliedMode_.exchange(mode) != mode || mode == kModeCustom)
+        ResetKeyEffects();
 }
 
 void CKestrelKeyboardDevice::EffectColumnWave()

@@ -58,11 +58,6 @@ void CKestrelKeyboardDevice::ResetKeyEffects()
     music_.Reset();
 }
 
-void CKestrelKeyboardDevice::LightModeChangedLocked(uint8_t)
-{
-    music_.Reset();
-}
-
 void CKestrelKeyboardDevice::RunMusicEffect()
 {
     DeviceDriver& driver = Driver();

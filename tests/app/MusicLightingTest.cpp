@@ -346,6 +346,37 @@ TEST_F(MusicLighting, MusicSectionRowsStoreTheRecordTheyShow)
     EXPECT_EQ(Keyboard()->Profile().GetAudioLightInfo().foregroundBlue, 77);
 }
 
+// Mode choices on the page: leaving the music mode clears its state and the
+// pressed keys' light as the choice is applied, and a level set handed over
+// right after coming back is drawn (not cleared by a later second reset).
+TEST_F(MusicLighting, LeavingAndComingBackToTheMusicModeOnThePageStartsItAfreshOnce)
+{
+    audio.manager().ChooseSource(AudioSourceChoice::Off, false);
+    OpenWithKeyboard();
+    AudioLightInfoRecord rings = Keyboard()->GetAudioLightRecord();
+    rings.audioMode = 3;
+    Keyboard()->StoreAudioLightRecord(rings);
+    ShowKeyboard();
+    Act(ScriptActions::ChooseItem(OnKeyboardPage("light_combo_modeSelect"), "mode", 29));
+    ASSERT_TRUE(Loop().WaitUntil([&] { return Keyboard()->MusicState().WheelIndex() > 0; }, 60000));
+
+    Keyboard()->Driver().ChangeKeyEffects([](KeyEffectState& keys) { keys.SetIntensity(60, 200); });
+    Act(ScriptActions::ChooseItem(OnKeyboardPage("light_combo_modeSelect"), "mode", 1));
+    EXPECT_EQ(Keyboard()->MusicState().WheelIndex(), 0);
+    EXPECT_EQ(Keyboard()->Driver().KeyEffects().Intensities()[60], 0);
+
+    Act(ScriptActions::ChooseItem(OnKeyboardPage("light_combo_modeSelect"), "mode", 29));
+    std::vector<int> loud(500, 0);
+    std::fill_n(loud.begin(), 25, 2000);
+    Keyboard()->SetMusicLevels(loud.data(), 500);
+    EXPECT_TRUE(Loop().WaitUntil(
+        [&] {
+            const std::vector<uint8_t> colour = StreamedColour(49);
+            return std::any_of(colour.begin(), colour.end(), [](uint8_t byte) { return byte != 0; });
+        },
+        60000));
+}
+
 // The music window over the main window: what the user accepts is saved,
 // a cancel writes nothing.
 TEST_F(MusicLighting, MusicWindowSavesOnlyWhatIsAccepted)

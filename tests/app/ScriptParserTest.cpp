@@ -146,6 +146,24 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryLine{"notify_decimal", "sim-notify keyboard 1025", Command::SimNotify, "keyboard", "", 0, {}, 0x401}),
     CaseName());
 
+// A check may ask for anything but BYTES; a write cannot.
+TEST(ScriptParser, MemoryChecksTakeAnythingButBytes)
+{
+    ScriptLine line;
+    std::string error;
+    for (const char* source : {"wait-memory keyboard frame 147 !000000 9000", "expect-memory keyboard frame 147 !000000"}) {
+        ASSERT_EQ(ScriptParser::ParseLine(source, 1, line, error), ScriptParser::Result::Line) << error;
+        EXPECT_TRUE(line.memory.anythingBut) << source;
+        EXPECT_EQ(line.memory.bytes, (std::vector<uint8_t>{0, 0, 0})) << source;
+    }
+    ASSERT_EQ(ScriptParser::ParseLine("expect-memory keyboard frame 147 000000", 1, line, error),
+              ScriptParser::Result::Line);
+    EXPECT_FALSE(line.memory.anythingBut);
+    for (const char* source : {"sim-set keyboard settings 0 !00", "expect-memory keyboard frame 0 \"!00\"",
+                               "wait-memory keyboard frame 0 ! 500"})
+        EXPECT_EQ(ScriptParser::ParseLine(source, 1, line, error), ScriptParser::Result::Error) << source;
+}
+
 TEST(ScriptParser, FileCancelIsNoAnswerUnlessQuoted)
 {
     ScriptLine line;

@@ -444,7 +444,8 @@ TEST_F(ScriptPlayerTest, MemoryLinesReachTheSimulatedDevices)
     });
     EXPECT_EQ(Play(R"(sim-set keyboard settings 22 "02 03"
 expect-memory keyboard-receiver settings 22 0203
-wait-memory keyboard settings 0 05 3000
+expect-memory keyboard settings 22 !0204
+wait-memory keyboard settings 0 !00 3000
 sim-notify keyboard 0x402
 )"),
               0)
@@ -459,6 +460,7 @@ sim-notify keyboard 0x402
     } failures[] = {
         {"expect-memory keyboard settings 22 0204", "keyboard's settings memory at 22 holds 02 03"},
         {"wait-memory keyboard settings 22 0204 500", "after 500 ms, keyboard's settings memory at 22 holds 02 03"},
+        {"expect-memory keyboard settings 22 !0203", "keyboard's settings memory at 22 holds 02 03"},
         {"sim-set keyboard settings " + std::to_string(settings) + " 00",
          "keyboard's settings memory holds " + std::to_string(settings) + " bytes, not 1 from offset " +
              std::to_string(settings)},

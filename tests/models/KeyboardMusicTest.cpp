@@ -44,13 +44,44 @@ TEST_F(KeyboardMusic, AFreshLevelSetRunsTheEffectAtOnceAndTheTickRunWaitsTwoTick
     device->RunLightTick(1);
     EXPECT_EQ(device->MusicState().WheelIndex(), 3);
     EXPECT_EQ(LedColour::Unpack(device->GetLedColour(21)).intensity, 255 * 210 / 256) << "the bar fades";
+}
 
-    // Another light mode starts the music state afresh at its first step.
-    LightInfoRecord light = device->LightState();
-    light.mode = KeyboardSettingsRecord::kLinkedMusicMode;
-    device->SetLightState(light);
+// As the lighting page switches modes: the state stored first, then applied.
+// Each switch starts the music state afresh once, when it is applied, so a
+// level set handed over right after it is drawn, not cleared.
+TEST_F(KeyboardMusic, ASwitchAwayAndBackStartsTheMusicStateAfreshOnceWhenApplied)
+{
+    Connect("keyboard");
+    UseProfile("music", ModeProfile(KeyboardSettingsRecord::kMusicMode));
+    AudioLightInfoRecord audio;
+    audio.foregroundRed = 200;
+    device->StoreAudioLightRecord(audio);
+    std::vector<int> levels(500, 0);
+    levels[2] = 2000;
+    const auto choose = [&](uint8_t mode) {
+        LightInfoRecord light = device->LightState();
+        light.mode = mode;
+        device->SetLightState(light);
+        device->SaveProfile();
+        device->ApplyLightSettings();
+    };
+    for (int tick = 0; tick < 3 && device->MusicState().WheelIndex() == 0; ++tick)
+        device->RunLightTick(1);
+    ASSERT_EQ(device->MusicState().WheelIndex(), 1);
+
+    choose(1);
+    EXPECT_EQ(device->MusicState().WheelIndex(), 0) << "cleared as the switch is applied";
     device->RunLightTick(1);
-    EXPECT_EQ(device->MusicState().WheelIndex(), 0);
+    choose(KeyboardSettingsRecord::kMusicMode);
+    device->SetMusicLevels(levels.data(), 500);
+    device->RunLightTick(1);
+    EXPECT_EQ(device->MusicState().WheelIndex(), 1) << "one run since the switch back";
+    EXPECT_EQ(LedColour::Unpack(device->GetLedColour(21)), (LedColour{200, 0, 0, 254}))
+        << "the levels handed over before the mode's first step are drawn";
+
+    // Applying the same mode again (a brightness step) keeps the state.
+    choose(KeyboardSettingsRecord::kMusicMode);
+    EXPECT_EQ(device->MusicState().WheelIndex(), 1);
 }
 
 TEST_F(KeyboardMusic, OtherProgramsColourShowsOnEveryKeyInModeThirtyAndGoesToTheKeyboard)

@@ -11,6 +11,10 @@
 namespace {
 constexpr pa_usec_t kRetryUs = 2 * PA_USEC_PER_SEC;
 constexpr const char* kClientName = "Veltrane Software";
+// Three 10 ms blocks a fragment: the band levels go to the keyboard every
+// third block anyway, and taking 100 fragments a second cost libpulse's
+// thread more than the analysis itself.
+constexpr pa_usec_t kFragmentUs = 30 * PA_USEC_PER_MSEC;
 } // namespace
 
 PulseCaptureSource::PulseCaptureSource() = default;
@@ -212,7 +216,7 @@ void PulseCaptureSource::Record(const std::string& monitor, int rate, int channe
     pa_stream_set_read_callback(stream_, &PulseCaptureSource::OnStreamRead, this);
     pa_buffer_attr attr;
     std::memset(&attr, 0xff, sizeof(attr));
-    attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(10 * PA_USEC_PER_MSEC, &spec));
+    attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragmentUs, &spec));
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_DONT_MOVE | PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_record(stream_, monitor.c_str(), &attr, flags) < 0) {
