@@ -179,7 +179,7 @@ constexpr std::array<PageMode, 25> kPageModes{{
     {"KeyboardSpectrum", kKeyboard, 4},
     {"KeyboardBreathing", kKeyboard, 5},
     {"KeyboardStatic", kKeyboard, 6},
-    {"KeyboardRipple", kKeyboard, 8},
+    {"KeyboardRippleIdle", kKeyboard, 8},
     {"KeyboardAurora", kKeyboard, 11},
     {"KeyboardFireworks", kKeyboard, 14},
     {"KeyboardBlink", kKeyboard, 23},

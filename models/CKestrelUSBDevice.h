@@ -342,6 +342,9 @@ protected:
     // stepped last (light lock held): a class starts its own effect state
     // afresh here.
     virtual void LightModeChangedLocked(uint8_t) {}
+    // After a step (light lock held): the mode's frame stays as it is until
+    // something wakes the light thread, which may sleep till then.
+    virtual bool LightRestingLocked() const { return false; }
     // The wave of the mouse and the mouse pad over their LED columns.
     void EffectGroupWave();
     virtual uint32_t ReadSettingsDelayMs() const { return 50; }

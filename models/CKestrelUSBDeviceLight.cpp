@@ -181,7 +181,7 @@ int CKestrelUSBDevice::StepLightModes(int elapsedTicks)
     (this->*row.effect)();
     driver_.FrameFilled();
     ticks = 0;
-    return row.steady ? LightThread::kSteady : std::max(threshold, 1);
+    return row.steady || LightRestingLocked() ? LightThread::kSteady : std::max(threshold, 1);
 }
 
 void CKestrelUSBDevice::LightFallback()

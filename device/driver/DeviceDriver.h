@@ -179,6 +179,7 @@ public:
     std::recursive_mutex& LightLock() const { return lightLock_; }
     std::span<LedColour> FrameLocked() { return frame_; }
     LightInfoRecord& StateLocked() { return lightState_; }
+    const LightInfoRecord& StateLocked() const { return lightState_; }
     EffectCounters& CountersLocked() { return counters_; }
     KeyEffectState& KeyEffectsLocked() { return keyEffects_; }
     // Ticks since the current mode last stepped (at most 255).

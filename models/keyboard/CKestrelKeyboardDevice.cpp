@@ -94,7 +94,9 @@ int CKestrelKeyboardDevice::ReadInfoAndKeys()
             keyMap_ = map;
     }
     channel.EndTransfer();
-    maps_.Rebuild(keyTable_, keyMap_, KeyCount());
+    const KeyboardKeyMaps::KeyBytes written = WrittenKeyBytes();
+    maps_.Rebuild(keyTable_, keyMap_, KeyCount(), &written);
+    ShowConnected();
     return kResultOk;
 }
 

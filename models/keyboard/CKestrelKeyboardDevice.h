@@ -64,7 +64,8 @@ public:
     int WriteKeyAssignments(int bank, const std::vector<KeyAssignmentEntry>& assignments) override;
     int WriteKeyLights(int bank) override;
     // 0 when written (or nothing to write); the events too many plus one when
-    // the image does not fit the 7168 bytes; below 0 when it failed.
+    // the image does not fit the 7168 bytes; below 0 when it failed, also
+    // when keys play macros but none of them has a device key to play it.
     int WriteMacros(const std::vector<int>& usedMacros) override;
     int WriteProfileRecord(int profile, int firstByte, int flag, int width, int height) override;
     void SendLightFrame() override;
@@ -168,6 +169,8 @@ public:
 
 protected:
     std::span<const LightModeRow> LightModes() const override;
+    // The ripple and the trigger with nothing moving sleep until a key press.
+    bool LightRestingLocked() const override;
 
 private:
     int KeyCount() const;
@@ -180,6 +183,12 @@ private:
     std::array<uint8_t, kImageLength> BankImage(const std::vector<CustomLightColor>& colours) const;
     int StoreCustomColours(std::vector<CustomLightColor> colours);
     int MacroImage(const std::vector<int>& usedMacros, std::vector<uint8_t>& image);
+    // The page's sections enabled once the keyboard has been read.
+    void ShowConnected();
+    // Each page key's table bytes as WriteKeyAssignments writes them.
+    KeyboardKeyMaps::KeyBytes WrittenKeyBytes();
+    // Whether a page key plays a macro of the list (with a device key or not).
+    bool KeysPlayMacros();
     int ReactiveKey(uint16_t deviceKey, bool pressed);
     // A light mode about to run: a mode other than the one applied last (and
     // the custom mode every time) starts the key effects and the music state

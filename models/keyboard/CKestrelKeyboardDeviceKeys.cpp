@@ -4,6 +4,7 @@
 #include "base/Trace.h"
 #include "device/light/LightEffects.h"
 #include "models/DeviceMacros.h"
+#include "models/keyboard/KeyboardKeyTable.h"
 #include "profiles/CKeyboardProfiledata.h"
 
 #include <algorithm>
@@ -16,8 +17,35 @@ constexpr int kDownloadFailed = DeviceMacros::kFailed;
 
 std::vector<int> CKestrelKeyboardDevice::GetMacroRecords()
 {
+    // Before the first read no key has a device key yet.
+    if (!keyTableRead_ && CommandReady())
+        ReadInfoAndKeys();
     return DeviceMacros::Used(KeyAssignments(), kPageKeys, DeviceMacros::Count(UserFolder()),
                               [this](size_t key) { return maps_.DeviceKey(static_cast<int>(key)) != KeyboardKeyMaps::kNone; });
+}
+
+KeyboardKeyMaps::KeyBytes CKestrelKeyboardDevice::WrittenKeyBytes()
+{
+    KeyboardKeyMaps::KeyBytes bytes{};
+    const std::vector<KeyAssignmentEntry>& assignments = KeyAssignments();
+    const size_t macros = DeviceMacros::Count(UserFolder());
+    std::vector<int> used;
+    for (size_t key = 0; key < bytes.size(); ++key) {
+        const KeyboardKeyRow& row = KeyboardKeyTable::kRows[key];
+        bytes[key] = {row.type, row.param1, row.param2};
+        if (key < assignments.size()) {
+            const KeyAssignment assignment = DeviceMacros::ForDevice(assignments[key], macros, used);
+            bytes[key] = {assignment.type, assignment.param1, assignment.param2};
+        }
+    }
+    return bytes;
+}
+
+bool CKestrelKeyboardDevice::KeysPlayMacros()
+{
+    return !DeviceMacros::Used(KeyAssignments(), kPageKeys, DeviceMacros::Count(UserFolder()),
+                               [](size_t) { return true; })
+                .empty();
 }
 
 int CKestrelKeyboardDevice::WriteKeyAssignments(int bank, const std::vector<KeyAssignmentEntry>& assignments)
@@ -73,6 +101,11 @@ int CKestrelKeyboardDevice::WriteMacros(const std::vector<int>& usedMacros)
 {
     std::vector<uint8_t> image;
     const int prepared = MacroImage(usedMacros, image);
+    if (prepared == 0 && image.empty() && KeysPlayMacros()) {
+        // Sending nothing would leave the keys playing what the memory held before.
+        Trace("keyboard: keys play macros, but none of them has a device key");
+        return kDownloadFailed;
+    }
     if (prepared != 0 || image.empty())
         return prepared;
     if (!CommandReady())

@@ -51,6 +51,17 @@ void CKestrelKeyboardDevice::BindPageControls()
 {
     controls_.Find(this);
     CKestrelUSBDevice::BindPageControls();
+    ShowConnected();
+}
+
+void CKestrelKeyboardDevice::ShowConnected()
+{
+    // Until the keyboard has told what it is (its information read) its
+    // keys have no place on it: the page is greyed, and a script waits for
+    // it to be enabled. A key table that could not be read yet is read
+    // again before the first write.
+    if (controls_.sections)
+        controls_.sections->SetEnabled(KeyCount() > 0);
 }
 
 void CKestrelKeyboardDevice::ShowSettings()

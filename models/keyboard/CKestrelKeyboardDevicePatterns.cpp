@@ -7,3 +7,9 @@ void CKestrelKeyboardDevice::EffectPattern()
     std::lock_guard guard(driver.LightLock());
     patterns_.Step({driver.StateLocked(), driver.CountersLocked(), driver.KeyEffectsLocked(), driver.FrameLocked()});
 }
+
+bool CKestrelKeyboardDevice::LightRestingLocked() const
+{
+    const int mode = Driver().StateLocked().mode;
+    return (mode == KeyboardPatterns::kRipple || mode == KeyboardPatterns::kTrigger) && patterns_.Resting();
+}

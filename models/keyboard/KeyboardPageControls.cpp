@@ -27,4 +27,5 @@ void KeyboardPageControls::Find(ui::Control* page)
     winLock = FindNamed<ui::Option>(page, "winlockflag_option");
     wFlag = FindNamed<ui::Option>(page, "wflag_option");
     key6Flag = FindNamed<ui::Option>(page, "6flag_option");
+    sections = FindNamed<ui::Control>(page, "device_function_switch");
 }

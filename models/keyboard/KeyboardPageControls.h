@@ -23,6 +23,9 @@ struct KeyboardPageControls {
     ui::Option* winLock = nullptr;                          // "winlockflag_option"
     ui::Option* wFlag = nullptr;                            // "wflag_option"
     ui::Option* key6Flag = nullptr;                         // "6flag_option"
+    // "device_function_switch": the picture and every section, enabled once
+    // the keyboard's information has been read.
+    ui::Control* sections = nullptr;
 
     void Find(ui::Control* page);
 };

@@ -248,6 +248,10 @@ void KeyboardPatterns::Step(const Target& target)
         target.counters.step = 0;
         target.counters.colourIndex = 0;
     }
+    const auto& lit = target.keys.Intensities();
+    resting_ = (mode == kRipple || mode == kTrigger) &&
+               std::none_of(bursts_.begin(), bursts_.end(), [](const Burst& burst) { return burst.live; }) &&
+               std::all_of(lit.begin(), lit.end(), [](uint8_t light) { return light == 0; });
     std::fill(target.frame.begin(), target.frame.end(), LedColour{});
     switch (mode) {
     case kStream: Stream(target); break;

@@ -53,6 +53,10 @@ public:
     void Reset();
     // One step of mode `state.mode`; a mode not drawn here leaves the frame.
     void Step(const Target& target);
+    // Whether the last step drew a pattern that only a key press moves with
+    // nothing moving (no ring, no lit key): the next steps would draw the
+    // same frame, so the light thread may sleep until a press wakes it.
+    bool Resting() const { return resting_; }
 
     // A ripple, a firework burst or a row lit by a key: where it started,
     // how far it has spread and its colour.
@@ -110,4 +114,5 @@ private:
     // the steps it waits before the next drop.
     std::array<int8_t, kRainColumns> rainHead_{};
     uint8_t wait_ = 0;
+    bool resting_ = false;
 };

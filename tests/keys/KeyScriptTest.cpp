@@ -103,4 +103,14 @@ TEST_F(KeyScriptRun, RecordingOnTheDesktopReachesTheFileAndTheMouse)
     EXPECT_NE(lines.find("命令\n04 15", stopped), std::string::npos) << "no macro memory write after the recording";
 }
 
+// The keyboard's macro on the running program: a key given a new macro, a
+// recording of four key events and a deleted row each reach the simulated
+// keyboard's macro memory (the script waits for its bytes), also when the
+// keyboard is read again after the first write.
+TEST_F(KeyScriptRun, TheKeyboardsMacroReachesItsMemoryAfterRecordingAndEditing)
+{
+    ASSERT_EQ(Run("keyboard-macro.script"), 0) << Errors();
+    EXPECT_EQ(PngSize(temp / "keyboard-macro.png"), std::make_pair(1000u, 640u));
+}
+
 } // namespace

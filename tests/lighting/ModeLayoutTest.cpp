@@ -178,6 +178,8 @@ protected:
 
 TEST_F(ModeLayout, KeyboardTableWithTheSynchroniseButtonOnItsSharedEffects)
 {
+    // The page as it is once its keyboard has been read (greyed before).
+    In(Keyboard(), "device_function_switch")->SetEnabled(true);
     for (bool available : {true, false}) {
         Page(Keyboard()).SetSameModeAvailable(available);
         Walk(Keyboard(), 1, kKeyboard, available);

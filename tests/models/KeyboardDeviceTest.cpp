@@ -1,4 +1,8 @@
+#include "base/AppFolders.h"
+#include "device/light/LightThread.h"
+#include "keys/KeyAssignmentTypes.h"
 #include "models/keyboard/KeyboardKeyTable.h"
+#include "models/keyboard/KeyboardPatterns.h"
 #include "models/keyboard/KeyboardSettingsRecord.h"
 #include "profiles/CKeyboardProfiledata.h"
 #include "sim/SimKeyboardKeys.h"
@@ -79,6 +83,16 @@ TEST_F(Keyboard, MapsEveryPageKeyToItsDeviceKeyAndLedFromTheShuffledOrderOnBothR
     }
 }
 
+// The page's sections are greyed until the keyboard has told what it is.
+TEST_F(Keyboard, ThePageIsGreyedUntilTheKeyboardHasBeenRead)
+{
+    const ui::Control* sections = window.FindAs<ui::Control>("device_function_switch");
+    ASSERT_NE(sections, nullptr);
+    EXPECT_FALSE(sections->IsEnabled());
+    Connect("keyboard-receiver");
+    EXPECT_TRUE(sections->IsEnabled());
+}
+
 TEST(KeyboardKeyMaps, MapBytesAtOrAboveTheKeyCountAndTakenKeysGiveNothing)
 {
     KeyboardKeyMaps::Image table{};
@@ -103,6 +117,53 @@ TEST(KeyboardKeyMaps, MapBytesAtOrAboveTheKeyCountAndTakenKeysGiveNothing)
     }
     maps.Rebuild(table, map, 300); // more keys than the images hold: 170 count
     EXPECT_EQ(maps.LedPosition(104), 150);
+}
+
+// A physical key keeps its device key whatever it is given to do: a key that
+// plays a macro or another key's function is found by the bytes written for
+// it, and keeps the key it had over later reads of the same keyboard.
+TEST(KeyboardKeyMaps, ReassignedKeysKeepTheirDeviceKeys)
+{
+    const KeyboardKeyRow& first = KeyboardKeyTable::kRows[0];
+    const KeyboardKeyRow& second = KeyboardKeyTable::kRows[1];
+    const std::array<uint8_t, 3> macro = {AssignmentType::kMacro, 0, 1};
+    KeyboardKeyMaps::KeyBytes written{};
+    for (int j = 0; j < KeyboardKeyMaps::kPageKeys; ++j) {
+        const KeyboardKeyRow& row = KeyboardKeyTable::kRows[static_cast<size_t>(j)];
+        written[static_cast<size_t>(j)] = {row.type, row.param1, row.param2};
+    }
+    // Page keys 0 and 1 swapped, 2 plays a macro; device keys 0 to 2 in that order.
+    written[0] = {second.type, second.param1, second.param2};
+    written[1] = {first.type, first.param1, first.param2};
+    written[2] = macro;
+    KeyboardKeyMaps::Image table{};
+    KeyboardKeyMaps::Image map{};
+    const std::array<uint8_t, 3> rows[3] = {written[0], written[1], macro};
+    for (int k = 0; k < 3; ++k) {
+        std::copy(rows[k].begin(), rows[k].end(), table.begin() + 3 * k);
+        map[static_cast<size_t>(k)] = static_cast<uint8_t>(3 - k);
+    }
+    // One map read after read, as one keyboard's reads come.
+    KeyboardKeyMaps maps;
+    struct Case {
+        const char* what;
+        const KeyboardKeyMaps::KeyBytes* written;
+        int keyCount;
+        int expected[3];
+    };
+    const Case cases[] = {
+        {"a first read with the written bytes", &written, 4, {0, 1, 2}},
+        {"a later read keeps the keys", nullptr, 4, {0, 1, 2}},
+        {"another key count is another keyboard", nullptr, 5, {1, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        maps.Rebuild(table, map, c.keyCount, c.written);
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(maps.DeviceKey(j), c.expected[j]) << j;
+            EXPECT_EQ(maps.LedPosition(j), c.expected[j] == 255 ? 255 : 3 - c.expected[j]) << j;
+        }
+    }
 }
 
 TEST_F(Keyboard, WritesTheKnownProfileAsItsExact26ByteRecordOnBothRoutes)
@@ -404,6 +465,30 @@ TEST_F(Keyboard, AReactiveModeLightsThePressedKeyAndLetsItFade)
     EXPECT_EQ(LedColour::Unpack(device->GetLedColour(49)).red, 0x12) << "the profile's colour";
 }
 
+// The ripple and the trigger move only when a key is pressed: with nothing
+// moving, a step lets the light thread sleep until a press wakes it; a press
+// moves them until the last ring and lit key are gone, then they rest again.
+TEST_F(Keyboard, PressDrivenPatternsRestUntilAKeyIsPressed)
+{
+    SimFirmware& firmware = Connect("keyboard");
+    for (int mode : {KeyboardPatterns::kRipple, KeyboardPatterns::kTrigger}) {
+        SCOPED_TRACE(mode);
+        Json::Value document = KnownProfile();
+        document["LightInfo"]["SelectItem"] = mode;
+        UseProfile("pattern" + std::to_string(mode), document);
+        EXPECT_EQ(device->RunLightTick(8), LightThread::kSteady);
+        EXPECT_EQ(device->RunLightTick(8), LightThread::kSteady);
+        firmware.KeyEvent(static_cast<uint8_t>(device->KeyMaps().DeviceKey(49)), true);
+        ASSERT_TRUE(Loop().WaitUntil([&] { return device->Driver().KeyEffects().Intensities()[49] == 255; }, 5000));
+        constexpr int kMostSteps = 2000;
+        int steps = 0;
+        while (steps < kMostSteps && device->RunLightTick(8) != LightThread::kSteady)
+            ++steps;
+        EXPECT_GT(steps, 5) << "the press moved it";
+        EXPECT_LT(steps, kMostSteps) << "and it came to rest";
+    }
+}
+
 TEST_F(Keyboard, EveryModeRunsAtEverySpeedInsideItsTables)
 {
     Connect("keyboard");
@@ -493,6 +578,46 @@ TEST_F(Keyboard, MacroImagesAbove7168BytesAreRefusedAndFittingOnesWritten)
     firmware.ClearTraffic();
     EXPECT_EQ(device->WriteMacros({0}), 1) << "2 bytes too many: refused";
     EXPECT_TRUE(Without0xAA(firmware.Commands()).empty());
+}
+
+// A key given a macro and written to the keyboard keeps its device key when
+// the keyboard is read again (as at a late connect or a resynchronisation):
+// the next macro write still sends the macro. Keys that play macros without
+// any device key make the write fail instead of sending nothing.
+TEST_F(Keyboard, AKeyPlayingAMacroKeepsItsDeviceKeyOverAReadAndItsMacroIsWrittenAgain)
+{
+    SimFirmware& firmware = Connect("keyboard");
+    UseProfile("macro", ReadJsonFile(DefaultDataFolder() + "keyboard.Json")["Device"][0]);
+    device->ReloadProfile();
+    WriteOneMacro(device->UserFolder(), 4);
+    const int pageKey = 64;
+    const int deviceKey = device->KeyMaps().DeviceKey(pageKey);
+    ASSERT_NE(deviceKey, 255);
+    std::vector<KeyAssignmentEntry> assignments = device->KeyAssignments();
+    ASSERT_EQ(assignments.size(), 170u);
+    assignments[pageKey].current.type = AssignmentType::kMacro;
+    assignments[pageKey].current.param1 = 0;
+    assignments[pageKey].current.param2 = 1;
+    device->StoreKeyAssignments(assignments);
+    EXPECT_EQ(Memory().Get(SimRegion::KeyTable, 3 * static_cast<size_t>(deviceKey), 3),
+              (Bytes{AssignmentType::kMacro, 0, 1}));
+
+    EXPECT_EQ(device->ReadInfoAndKeys(), 1);
+    EXPECT_EQ(device->KeyMaps().DeviceKey(pageKey), deviceKey);
+    EXPECT_EQ(device->GetMacroRecords(), std::vector<int>{0});
+    firmware.ClearTraffic();
+    EXPECT_EQ(device->WriteMacros(device->GetMacroRecords()), 0);
+    EXPECT_EQ(Memory().Get(SimRegion::Macro, 0, 6), (Bytes{0xAA, 0x55, 0x26, 0x00, 0x01, 0x00}));
+
+    // Page key 126 has no place on the board and no device key.
+    assignments[pageKey].current = assignments[pageKey].standard;
+    assignments[126].current.type = AssignmentType::kMacro;
+    device->StoreKeyAssignments(assignments);
+    firmware.ClearTraffic();
+    EXPECT_TRUE(device->GetMacroRecords().empty());
+    EXPECT_LT(device->WriteMacros(device->GetMacroRecords()), 0);
+    for (const SimCommandRecord& record : firmware.Commands())
+        EXPECT_NE(record.command, 0x15) << "nothing reaches the macro memory";
 }
 
 } // namespace
