@@ -28,6 +28,7 @@
 #include "ui/ResourceManager.h"
 #include "ui/TrayIcon.h"
 #include "ui/WindowRegistry.h"
+#include "update/UpdateMessages.h"
 
 #include <atomic>
 
@@ -263,6 +264,10 @@ bool CMainWnd::HandleAlways(ui::MessageId message, ui::WParam wParam, ui::LParam
         // The settings window shows the firmware update's progress.
         if (childWindows_[0])
             ui::PostMessage(childWindows_[0], message, wParam, lParam);
+        return true;
+    }
+    if (message == UpdateMessages::kToolEnded) {
+        ui::PostMessage(ui::WindowHandle{static_cast<uint64_t>(lParam)}, message, wParam, 0);
         return true;
     }
     if (message == ids_.lightControl) {

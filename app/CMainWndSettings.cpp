@@ -136,7 +136,11 @@ void CMainWnd::PollFirmwareTools()
         run = toolRuns_.erase(run);
         Trace("main window: the firmware tool for device kind row %d has ended", kindRow);
         ReleaseDevice(kindRow);
-        ui::PostMessage(notify, UpdateMessages::kToolEnded, static_cast<ui::WParam>(kindRow), 0);
+        // The tool's last word came over the bus to this window before it
+        // ended and is forwarded from here; the end takes the same way so it
+        // cannot reach the settings window first and fail a finished row.
+        ui::PostMessage(GetHandle(), UpdateMessages::kToolEnded, static_cast<ui::WParam>(kindRow),
+                        static_cast<ui::LParam>(notify.id));
     }
     if (toolRuns_.empty())
         KillTimer(kTimerFirmwareTools);
