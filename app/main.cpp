@@ -108,9 +108,10 @@ int main(int argc, char** argv)
     for (const InterfaceFonts::FaceFamilies& row : InterfaceFonts::FaceSubstitutes())
         ui::QtFonts::SetSubstitutes(std::string(row.face), row.families);
     // Whether the faces found their Noto fonts (beside the program or the
-    // system's); the fonts are matched at the first paint anyway.
-    for (const std::string& face : InterfaceFonts::AllFaces())
-        Trace("font: \"%s\" is drawn in %s", face.c_str(), ui::QtFonts::DrawnFamily(face).c_str());
+    // system's); matching all four is start-up work only a trace asks for.
+    if (TraceEnabled())
+        for (const std::string& face : InterfaceFonts::AllFaces())
+            Trace("font: \"%s\" is drawn in %s", face.c_str(), ui::QtFonts::DrawnFamily(face).c_str());
 
     const ui::MessageId activate = ui::RegisterWindowMessage(MessageNames::kActivateInstance);
     Trace("软件标示：%d", static_cast<int>(activate));

@@ -50,6 +50,11 @@ void ConfigureTrace()
     enabled.store(sink >= 0, std::memory_order_release);
 }
 
+bool TraceEnabled()
+{
+    return enabled.load(std::memory_order_acquire);
+}
+
 void Trace(const char* format, ...)
 {
     if (!enabled.load(std::memory_order_acquire))

@@ -12,3 +12,6 @@ void ConfigureTrace();
 // piece (a line end is added when the text lacks one), never interleaved with
 // another thread's.
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Whether traces go anywhere: for a trace whose arguments cost work to make.
+bool TraceEnabled();
